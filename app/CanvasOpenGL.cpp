@@ -1,0 +1,90 @@
+#include "app/CanvasOpenGL.h"
+
+#include "game/Game.h"
+
+#include <GL/glx.h>
+#include <gtk/gtk.h>
+
+BEGIN_EVENT_TABLE(CanvasOpenGL, wxGLCanvas)
+    EVT_KEY_DOWN(CanvasOpenGL::OnKeyDown)
+    EVT_WINDOW_CREATE(CanvasOpenGL::OnRealized)
+END_EVENT_TABLE()
+
+namespace {
+
+// The view needs colour, a back buffer to swap and a depth buffer for the cubes.
+wxGLAttributes surfaceAttributes()
+{
+    wxGLAttributes attributes;
+    attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
+    return attributes;
+}
+
+// Arrow keys must reach the view rather than the toolkit's focus navigation.
+constexpr long canvasStyle = wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS;
+
+}  // namespace
+
+// The toolkit asserts when asked about visuals on an X server without GLX,
+// so that extension is checked first.
+bool CanvasOpenGL::DisplayOffersOpenGL()
+{
+    int errorBase = 0;
+    int eventBase = 0;
+    return glXQueryExtension(wxGetX11Display(), &errorBase, &eventBase) &&
+           wxGLCanvas::IsDisplaySupported(surfaceAttributes());
+}
+
+CanvasOpenGL::CanvasOpenGL(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxGLCanvas(parent, surfaceAttributes(), id, pos, size, canvasStyle, "GLCanvas"),
+      GamePtr(nullptr),
+      context(std::make_unique<wxGLContext>(this))
+{
+    if (!context->IsOK())
+        context.reset();
+    // The context is made current before the frame is first shown, which
+    // needs a realized window.
+    gtk_widget_realize(GetHandle());
+}
+
+CanvasOpenGL::~CanvasOpenGL() = default;
+
+bool CanvasOpenGL::MakeCurrent()
+{
+    return context && GetXWindow() && SetCurrent(*context);
+}
+
+// The viewport can only be set once the view has its window, and the
+// toolkit need not send the frame a size event after that: ask for one.
+void CanvasOpenGL::OnRealized(wxWindowCreateEvent&)
+{
+    GetParent()->SendSizeEvent(wxSEND_EVENT_POST);
+}
+
+// A sideways move is tried and taken back when the piece has no room there.
+void CanvasOpenGL::OnKeyDown(wxKeyEvent& event)
+{
+    if (!GamePtr)
+        return;
+    Game& game = *GamePtr;
+    switch (event.GetKeyCode()) {
+    case WXK_UP:
+        game.rotate();
+        break;
+    case WXK_DOWN:
+        game.drop();
+        break;
+    case WXK_LEFT:
+        --game.pieceX;
+        if (!game.fits())
+            ++game.pieceX;
+        break;
+    case WXK_RIGHT:
+        ++game.pieceX;
+        if (!game.fits())
+            --game.pieceX;
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,240 @@
+#include "app/OpenglFrm.h"
+
+#include "app/CanvasOpenGL.h"
+#include "app/GamePeriod.h"
+#include "view/Scene.h"
+
+#include <wx/button.h>
+#include <wx/msgdlg.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include <GL/gl.h>
+#include <gtk/gtk.h>
+
+BEGIN_EVENT_TABLE(OpenglFrm, wxFrame)
+    EVT_CLOSE(OpenglFrm::OnClose)
+    EVT_KEY_DOWN(OpenglFrm::OnFrameKeyDown)
+    EVT_SIZE(OpenglFrm::OnSize)
+    EVT_BUTTON(ID_WXBUTTON1, OpenglFrm::OnRestart)
+    EVT_TIMER(ID_GAMETIMER, OpenglFrm::OnGameTick)
+    EVT_TIMER(ID_RENDERTIMER, OpenglFrm::OnRenderTick)
+    EVT_SPIN_UP(ID_WXSPINBUTTON1, OpenglFrm::OnSpinUp)
+    EVT_SPIN_DOWN(ID_WXSPINBUTTON1, OpenglFrm::OnSpinDown)
+END_EVENT_TABLE()
+
+namespace {
+
+constexpr int RENDER_PERIOD = 10;
+constexpr int SPIN_MIDDLE = 50;
+
+wxFont controlsFont()
+{
+    return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Tahoma");
+}
+
+// Layout products are truncated toward zero, as the cast does.
+int scaled(double factor, int length)
+{
+    return static_cast<int>(factor * length);
+}
+
+void report(const wxString& text, const wxString& caption = wxMessageBoxCaptionStr)
+{
+    wxMessageBox(text, caption, wxOK | wxCENTRE);
+}
+
+}  // namespace
+
+OpenglFrm::OpenglFrm(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+                     const wxSize& size, long style)
+    : wxFrame(parent, id, title, position, size, style),
+      Canvas(nullptr),
+      FrameCount(0),
+      WxButton1(nullptr),
+      GameTimer(nullptr),
+      RenderTimer(nullptr),
+      WxSpinButton1(nullptr),
+      NbLine(nullptr),
+      GamePeriod(gameperiod::START),
+      NoContextReported(false)
+{
+    CreateControls();
+    // Without OpenGL on the display there is no view at all: the game still
+    // runs behind the controls, and the first render tick says so.
+    if (CanvasOpenGL::DisplayOffersOpenGL()) {
+        const wxSize client = GetClientSize();
+        Canvas = new CanvasOpenGL(this, wxID_ANY, wxDefaultPosition, client);
+    }
+    InitGL();
+    // The view was realized early so that InitGL could draw while hidden;
+    // taken back, the toolkit shows the frame as it would any other, with
+    // its outer size and position kept to the frame's decorations.
+    gtk_widget_unrealize(GetHandle());
+}
+
+OpenglFrm::~OpenglFrm()
+{
+    GameTimer->Stop();
+    RenderTimer->Stop();
+    delete GameTimer;
+    delete RenderTimer;
+}
+
+void OpenglFrm::CreateControls()
+{
+    SetTitle("Blokka");
+    SetIcon(wxNullIcon);
+    SetSize(10, 10, 1254, 710, wxSIZE_AUTO);
+
+    WxButton1 = new wxButton(this, ID_WXBUTTON1, "Restart", wxPoint(1144, 140), wxSize(69, 25), 0,
+                             wxDefaultValidator, "WxButton1");
+    WxButton1->SetFont(controlsFont());
+
+    GameTimer = new wxTimer(this, ID_GAMETIMER);
+    GameTimer->Start(GamePeriod, wxTIMER_CONTINUOUS);
+    RenderTimer = new wxTimer(this, ID_RENDERTIMER);
+    RenderTimer->Start(RENDER_PERIOD, wxTIMER_CONTINUOUS);
+
+    WxSpinButton1 = new wxSpinButton(this, ID_WXSPINBUTTON1, wxPoint(1144, 210), wxSize(46, 37),
+                                     wxSP_VERTICAL, "WxSpinButton1");
+    SizeSpinButton(wxPoint(1144, 210), wxSize(46, 37));
+    WxSpinButton1->SetRange(0, 100);
+    // The GTK spin button reports no step at either end of its range, so it
+    // stands in the middle and every step is vetoed: each click on either
+    // arrow is then one step, however many came before.
+    WxSpinButton1->SetValue(SPIN_MIDDLE);
+    WxSpinButton1->SetFont(controlsFont());
+
+    NbLine = new wxStaticText(this, ID_NBLINE, wxEmptyString, wxPoint(1144, 70), wxDefaultSize, 0,
+                              "NbLine");
+    NbLine->SetFont(controlsFont());
+}
+
+// GTK draws its spin button with both arrows side by side and shows only
+// one of them when given less than its natural size, so it never gets less.
+void OpenglFrm::SizeSpinButton(const wxPoint& position, const wxSize& size)
+{
+    wxSize shown = size;
+    shown.IncTo(WxSpinButton1->GetBestSize());
+    WxSpinButton1->SetSize(position.x, position.y, shown.x, shown.y, wxSIZE_AUTO);
+}
+
+bool OpenglFrm::ViewHasContext() const
+{
+    return Canvas && Canvas->GetContext();
+}
+
+void OpenglFrm::InitGL()
+{
+    if (Canvas) {
+        Canvas->SetFocus();
+        Canvas->GamePtr = &Game;
+    }
+    if (!ViewHasContext()) {
+        report(scene::infoText(nullptr, nullptr, nullptr), "OpenGl Info");
+        FrameCount = 0;
+        return;
+    }
+    Canvas->MakeCurrent();
+    scene::setUpLastingState();
+    const wxSize size = Canvas->GetClientSize();
+    const double scale = Canvas->GetContentScaleFactor();
+    glViewport(0, 0, scaled(scale, size.GetWidth()), scaled(scale, size.GetHeight()));
+    Game.setProjection(static_cast<float>(size.GetWidth()) / static_cast<float>(size.GetHeight()));
+    report(scene::implementationInfo(), "OpenGl Info");
+    FrameCount = 0;
+}
+
+void OpenglFrm::ResizeGL(int W, int H)
+{
+    if (!ViewHasContext() || !Canvas->MakeCurrent())
+        return;
+    const double width = 0.9 * W;
+    const double scale = Canvas->GetContentScaleFactor();
+    glViewport(0, 0, scaled(scale, static_cast<int>(width)), scaled(scale, H));
+    Game.setProjection(static_cast<float>(width / H));
+}
+
+void OpenglFrm::OnRenderTick(wxTimerEvent&)
+{
+    ++FrameCount;
+    if (!ViewHasContext()) {
+        if (!NoContextReported) {
+            NoContextReported = true;
+            report("No context!");
+        }
+        return;
+    }
+    // Between the frame's construction and its showing the view briefly has
+    // no window to draw in.
+    if (Canvas->MakeCurrent()) {
+        scene::beginFrame();
+        Game.draw(FrameCount);
+        Canvas->SwapBuffers();
+    }
+}
+
+void OpenglFrm::OnClose(wxCloseEvent&)
+{
+    report("close!");
+    Destroy();
+}
+
+void OpenglFrm::OnFrameKeyDown(wxKeyEvent&)
+{
+}
+
+void OpenglFrm::OnSize(wxSizeEvent&)
+{
+    if (!Canvas)
+        return;
+    const wxSize client = GetClientSize();
+    const int W = client.GetWidth();
+    const int H = client.GetHeight();
+    const int column = scaled(0.92, W);
+    Canvas->SetSize(scaled(0.9, W), H);
+    NbLine->SetSize(column, scaled(0.1, H), scaled(0.8, W), 40, wxSIZE_AUTO);
+    WxButton1->SetSize(column, scaled(0.4, H), 46, 37, wxSIZE_AUTO);
+    SizeSpinButton(wxPoint(column, scaled(0.7, H)), wxSize(30, 40));
+    ResizeGL(W, H);
+}
+
+void OpenglFrm::RestartGameTimer(int32_t period)
+{
+    GameTimer->Stop();
+    GamePeriod = period;
+    if (GamePeriod > 0)
+        GameTimer->Start(GamePeriod, wxTIMER_CONTINUOUS);
+}
+
+void OpenglFrm::OnGameTick(wxTimerEvent&)
+{
+    Game.step();
+    NbLine->SetLabel(wxString::Format("Level %i Line: %i", Game.level, Game.lines));
+    if (Game.levelUp) {
+        RestartGameTimer(gameperiod::faster(GamePeriod));
+        Game.levelUp = false;
+    }
+}
+
+void OpenglFrm::OnSpinUp(wxSpinEvent& event)
+{
+    RestartGameTimer(gameperiod::faster(GamePeriod));
+    event.Veto();
+}
+
+void OpenglFrm::OnSpinDown(wxSpinEvent& event)
+{
+    RestartGameTimer(gameperiod::slower(GamePeriod));
+    event.Veto();
+}
+
+void OpenglFrm::OnRestart(wxCommandEvent&)
+{
+    Game.clearBoard();
+    Game.lines = 0;
+    if (Canvas)
+        Canvas->SetFocus();
+}

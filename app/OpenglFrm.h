@@ -1,0 +1,68 @@
+#pragma once
+
+#include "game/Game.h"
+
+#include <wx/frame.h>
+
+#include <cstdint>
+
+class CanvasOpenGL;
+class wxButton;
+class wxSpinButton;
+class wxSpinEvent;
+class wxStaticText;
+class wxTimer;
+class wxTimerEvent;
+
+enum {
+    ID_RENDERTIMER = 1003,
+    ID_GAMETIMER = 1004,
+    ID_NBLINE = 1005,
+    ID_WXSPINBUTTON1 = 1006,
+    ID_WXBUTTON1 = 1007,
+};
+
+// The main window: the game, its view, the column of controls and the two
+// clocks that drive play and drawing.
+class OpenglFrm : public wxFrame {
+public:
+    OpenglFrm(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+              const wxSize& size, long style);
+    ~OpenglFrm() override;
+
+    CanvasOpenGL* Canvas;
+    int32_t FrameCount;
+    ::Game Game;
+    wxButton* WxButton1;
+    wxTimer* GameTimer;
+    wxTimer* RenderTimer;
+    wxSpinButton* WxSpinButton1;
+    wxStaticText* NbLine;
+
+    // The game clock's period in milliseconds; 0 once the clock has stopped.
+    // Kept here because the toolkit's timer takes 0 as "as fast as possible".
+    int32_t GamePeriod;
+
+    void ResizeGL(int W, int H);
+
+private:
+    void CreateControls();
+    bool ViewHasContext() const;
+    void SizeSpinButton(const wxPoint& position, const wxSize& size);
+    void InitGL();
+    void RestartGameTimer(int32_t period);
+
+    void OnClose(wxCloseEvent& event);
+    void OnFrameKeyDown(wxKeyEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnRestart(wxCommandEvent& event);
+    void OnGameTick(wxTimerEvent& event);
+    void OnRenderTick(wxTimerEvent& event);
+    void OnSpinUp(wxSpinEvent& event);
+    void OnSpinDown(wxSpinEvent& event);
+
+    // Without a context every render tick would report; the report is shown once.
+    bool NoContextReported;
+
+    DECLARE_EVENT_TABLE()
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <wx/modalhook.h>
+#include <wx/string.h>
+
+#include <vector>
+
+struct ShownBox {
+    wxString message;
+    wxString caption;
+};
+
+// Answers every modal box with OK without showing it, and keeps what each
+// said, for as long as it lives. Boxes opened from inside a box (the clock
+// keeps running behind one) are answered too.
+class MessageBoxLog : public wxModalDialogHook {
+public:
+    MessageBoxLog() { Register(); }
+    ~MessageBoxLog() override { Unregister(); }
+
+    const std::vector<ShownBox>& boxes() const { return shown; }
+    void clear() { shown.clear(); }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    std::vector<ShownBox> shown;
+};

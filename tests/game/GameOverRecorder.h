@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+class Game;
+
+// Stands in for the program's message box in the model's tests.
+struct GameOverRecord {
+    int reportedLines;
+    bool boardEmpty;   // of the watched game, when the report came
+    int linesAtReport; // the watched game's count, when the report came
+};
+
+class GameOverRecorder {
+public:
+    // Records every report from now on, observing the given game.
+    explicit GameOverRecorder(const Game& watched);
+    ~GameOverRecorder();
+
+    const std::vector<GameOverRecord>& records() const { return taken; }
+
+    void take(int lines);
+
+private:
+    const Game& game;
+    std::vector<GameOverRecord> taken;
+};
