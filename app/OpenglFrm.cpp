@@ -47,8 +47,8 @@ void report(const wxString& text, const wxString& caption = wxMessageBoxCaptionS
 
 }  // namespace
 
-OpenglFrm::OpenglFrm(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
-                     const wxSize& size, long style)
+OpenglFrm::OpenglFrm(wxWindow* parent, wxWindowID id, const wxString& title,
+                     const wxPoint& position, const wxSize& size, long style)
     : wxFrame(parent, id, title, position, size, style),
       Canvas(nullptr),
       FrameCount(0),
@@ -182,9 +182,7 @@ void OpenglFrm::OnClose(wxCloseEvent&)
     Destroy();
 }
 
-void OpenglFrm::OnFrameKeyDown(wxKeyEvent&)
-{
-}
+void OpenglFrm::OnFrameKeyDown(wxKeyEvent&) {}
 
 void OpenglFrm::OnSize(wxSizeEvent&)
 {

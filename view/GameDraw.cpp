@@ -24,38 +24,48 @@ const Colour panelColour = {0.15f, 0.15f, 0.15f, 1.0f};
 
 constexpr GLfloat HALF = 0.4f;
 
+// A face of the cube around a board position: its normal, then its corners
+// as the signs of their offsets from the centre, in the order they are sent.
+struct Face {
+    GLfloat normal[3];
+    GLfloat corners[4][3];
+};
+
+const Face cubeFaces[6] = {
+    {{0, 0, 1}, {{1, 1, 1}, {-1, 1, 1}, {-1, -1, 1}, {1, -1, 1}}},       // front
+    {{0, 0, -1}, {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}},  // back
+    {{0, 1, 0}, {{1, 1, 1}, {1, 1, -1}, {-1, 1, -1}, {-1, 1, 1}}},       // top
+    {{0, -1, 0}, {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}},  // bottom
+    {{1, 0, 0}, {{1, 1, 1}, {1, -1, 1}, {1, -1, -1}, {1, 1, -1}}},       // right
+    {{-1, 0, 0}, {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}},  // left
+};
+const Face& frontFace = cubeFaces[0];
+
 void setMaterial(const Colour& ambient, const Colour& diffuse)
 {
     glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
 }
 
+void sendFace(const Face& face, GLfloat x, GLfloat y)
+{
+    glNormal3fv(face.normal);
+    for (const GLfloat* corner : face.corners)
+        glVertex3f(x + corner[0] * HALF, y + corner[1] * HALF, corner[2] * HALF);
+}
+
 void drawCube(GLfloat x, GLfloat y)
 {
-    const GLfloat L = x - HALF, R = x + HALF, B = y - HALF, T = y + HALF;
-    const GLfloat F = HALF, K = -HALF;
     glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    glVertex3f(R, T, F); glVertex3f(L, T, F); glVertex3f(L, B, F); glVertex3f(R, B, F);
-    glNormal3f(0, 0, -1);
-    glVertex3f(L, B, K); glVertex3f(L, T, K); glVertex3f(R, T, K); glVertex3f(R, B, K);
-    glNormal3f(0, 1, 0);
-    glVertex3f(R, T, F); glVertex3f(R, T, K); glVertex3f(L, T, K); glVertex3f(L, T, F);
-    glNormal3f(0, -1, 0);
-    glVertex3f(L, B, K); glVertex3f(R, B, K); glVertex3f(R, B, F); glVertex3f(L, B, F);
-    glNormal3f(1, 0, 0);
-    glVertex3f(R, T, F); glVertex3f(R, B, F); glVertex3f(R, B, K); glVertex3f(R, T, K);
-    glNormal3f(-1, 0, 0);
-    glVertex3f(L, B, K); glVertex3f(L, B, F); glVertex3f(L, T, F); glVertex3f(L, T, K);
+    for (const Face& face : cubeFaces)
+        sendFace(face, x, y);
     glEnd();
 }
 
 void drawOutline(GLfloat x, GLfloat y)
 {
-    const GLfloat L = x - HALF, R = x + HALF, B = y - HALF, T = y + HALF;
     glBegin(GL_LINE_LOOP);
-    glNormal3f(0, 0, 1);
-    glVertex3f(R, T, HALF); glVertex3f(L, T, HALF); glVertex3f(L, B, HALF); glVertex3f(R, B, HALF);
+    sendFace(frontFace, x, y);
     glEnd();
 }
 
