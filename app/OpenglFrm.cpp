@@ -68,10 +68,18 @@ OpenglFrm::OpenglFrm(wxWindow* parent, wxWindowID id, const wxString& title,
         Canvas = new CanvasOpenGL(this, wxID_ANY, wxDefaultPosition, client);
     }
     InitGL();
-    // The view was realized early so that InitGL could draw while hidden;
-    // taken back, the toolkit shows the frame as it would any other, with
-    // its outer size and position kept to the frame's decorations.
+    UnrealizeUntilShown();
+}
+
+// The view was realized early so that InitGL could draw while the frame is
+// hidden. Taken back, the toolkit shows the frame as it shows any other,
+// fitting its outer size to the window manager's decorations. Unrealizing
+// drops the size GTK was asked for, so it is asked again.
+void OpenglFrm::UnrealizeUntilShown()
+{
     gtk_widget_unrealize(GetHandle());
+    const wxSize client = GetClientSize();
+    gtk_window_resize(GTK_WINDOW(GetHandle()), client.GetWidth(), client.GetHeight());
 }
 
 OpenglFrm::~OpenglFrm()
