@@ -9,7 +9,8 @@ namespace {
 GameOverRecorder* current = nullptr;
 }
 
-GameOverRecorder::GameOverRecorder(const Game& watched) : game(watched)
+GameOverRecorder::GameOverRecorder(const Game& watched)
+    : game(watched)
 {
     current = this;
 }
@@ -26,6 +27,8 @@ void GameOverRecorder::take(int lines)
         for (int y = 0; y < BOARD_HEIGHT; ++y)
             empty = empty && game.cellAt(x, y) == 0;
     taken.push_back({lines, empty, game.lines});
+    if (duringReport)
+        duringReport();
 }
 
 void reportGameOver(int lines)

@@ -1,0 +1,120 @@
+#include "tests/view/ViewFixture.h"
+
+#include "app/CanvasOpenGL.h"
+#include "view/Scene.h"
+
+#include <wx/timer.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const wxSize TEST_CLIENT_SIZE(1246, 676);
+
+int physical(double scale, int logical)
+{
+    return static_cast<int>(scale * logical);
+}
+
+}  // namespace
+
+void ViewFixture::SetUp()
+{
+    FrameFixture::SetUp();
+    ASSERT_NE(frame->Canvas, nullptr) << "the display offers no OpenGL";
+    frame->GameTimer->Stop();
+    frame->Show();
+    // A frame built after another in the same process comes up at the
+    // toolkit's default size, far smaller than the program's own; every test
+    // draws at one known size instead, the frame's usual client area.
+    setClientSize(TEST_CLIENT_SIZE);
+    waitForLayout();
+}
+
+// The toolkit guesses the size of the window manager's decorations until it
+// has seen them, so the first request may miss; the frame's outer size is
+// then corrected by what is still missing.
+void ViewFixture::setClientSize(const wxSize& size)
+{
+    frame->SetClientSize(size);
+    for (int tries = 0; tries < 10; ++tries) {
+        runEventLoopFor(std::chrono::milliseconds(150));
+        const wxSize missing = size - frame->GetClientSize();
+        if (missing == wxSize(0, 0))
+            return;
+        frame->SetSize(frame->GetSize() + missing);
+    }
+}
+
+void ViewFixture::waitForLayout()
+{
+    auto laidOut = [this] {
+        const wxSize client = frame->GetClientSize();
+        const wxSize canvas = frame->Canvas->GetClientSize();
+        return frame->Canvas->GetXWindow() && client == TEST_CLIENT_SIZE &&
+               canvas == wxSize(static_cast<int>(0.9 * client.GetWidth()), client.GetHeight());
+    };
+    for (int tries = 0; tries < 100 && !laidOut(); ++tries)
+        runEventLoopFor(std::chrono::milliseconds(50));
+    // Size events may still be queued behind the one that laid the view out.
+    runEventLoopFor(std::chrono::milliseconds(100));
+    ASSERT_TRUE(laidOut()) << "the canvas never got its place in the frame";
+}
+
+void ViewFixture::showOnlyBoard()
+{
+    game().clearBoard();
+    std::fill(std::begin(game().piece), std::end(game().piece), int16_t{0});
+}
+
+void ViewFixture::placePiece(int shape, int x, int y)
+{
+    std::copy(std::begin(pieceShapes[shape]), std::end(pieceShapes[shape]), game().piece);
+    game().pieceX = x;
+    game().pieceY = y;
+}
+
+void ViewFixture::makeCurrent()
+{
+    ASSERT_TRUE(frame->Canvas->MakeCurrent());
+}
+
+// The back buffer is read before the swap: with Mesa's software renderer it
+// is memory of the renderer's own and holds exactly what was drawn, whatever
+// the X server does with the window. Its front buffer is no such copy:
+// reading it after a swap answers black here although the window shows the
+// board, and a swapped back buffer is undefined.
+Picture ViewFixture::renderBoard(int frameCount)
+{
+    makeCurrent();
+    scene::beginFrame();
+    frame->Game.draw(frameCount);
+    const wxSize size = drawableSize();
+    return Picture::read(GL_BACK, size.GetWidth(), size.GetHeight());
+}
+
+wxSize ViewFixture::drawableSize() const
+{
+    const double scale = frame->Canvas->GetContentScaleFactor();
+    const wxSize logical = frame->Canvas->GetClientSize();
+    return {physical(scale, logical.GetWidth()), physical(scale, logical.GetHeight())};
+}
+
+wxSize ViewFixture::expectedViewport() const
+{
+    const double scale = frame->Canvas->GetContentScaleFactor();
+    const wxSize client = frame->GetClientSize();
+    return {physical(scale, static_cast<int>(0.9 * client.GetWidth())),
+            physical(scale, client.GetHeight())};
+}
+
+BoardProjection ViewFixture::projection() const
+{
+    const wxSize client = frame->GetClientSize();
+    const wxSize viewport = expectedViewport();
+    return BoardProjection(viewport.GetWidth(), viewport.GetHeight(),
+                           0.9 * client.GetWidth() / client.GetHeight());
+}
