@@ -27,9 +27,9 @@ void ViewFixture::SetUp()
     ASSERT_NE(frame->Canvas, nullptr) << "the display offers no OpenGL";
     frame->GameTimer->Stop();
     frame->Show();
-    // A frame built after another in the same process comes up at the
-    // toolkit's default size, far smaller than the program's own; every test
-    // draws at one known size instead, the frame's usual client area.
+    // The client area left inside the frame's outer size depends on the
+    // window manager's decorations; every test draws at one known size, the
+    // frame's usual client area, whose viewport is 1121 x 676.
     setClientSize(TEST_CLIENT_SIZE);
     waitForLayout();
 }
