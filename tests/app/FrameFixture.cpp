@@ -1,16 +1,47 @@
 #include "tests/app/FrameFixture.h"
 
+#include "app/CanvasOpenGL.h"
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 
-void runEventLoopFor(std::chrono::milliseconds duration)
+namespace {
+
+// Runs a loop of its own until done() holds or the time is up. A box opened
+// meanwhile runs a loop inside this one; this loop is only told to end while
+// it is the innermost one again.
+bool runOwnLoop(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
     wxEventLoop loop;
-    wxTimer stop;
-    stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    stop.StartOnce(static_cast<int>(duration.count()));
+    bool held = false;
+    bool expired = false;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (wxEventLoopBase::GetActive() != &loop)
+            return;
+        held = held || done();
+        if (held || expired)
+            loop.Exit();
+    });
+    poll.Start(2, wxTIMER_CONTINUOUS);
+    wxTimer deadline;
+    deadline.Bind(wxEVT_TIMER, [&expired](wxTimerEvent&) { expired = true; });
+    deadline.StartOnce(static_cast<int>(limit.count()));
     loop.Run();
+    return held;
+}
+
+}  // namespace
+
+void runEventLoopFor(std::chrono::milliseconds duration)
+{
+    runOwnLoop([] { return false; }, duration);
+}
+
+bool runEventLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    return done() || runOwnLoop(done, limit) || done();
 }
 
 void processIdle()
@@ -33,6 +64,21 @@ void FrameFixture::closeFrame()
 
 void FrameFixture::TearDown()
 {
+    // Whatever a test looked at behind its boxes is gone by now.
+    log.whileShown(nullptr);
     if (frame)
         closeFrame();
+}
+
+bool FrameFixture::showFrame()
+{
+    wxTheApp->SetTopWindow(frame);
+    frame->Show(true);
+    return runEventLoopUntil(
+        [this] {
+            const int laidOutWidth = static_cast<int>(0.9 * frame->GetClientSize().GetWidth());
+            return frame->IsShownOnScreen() && frame->IsActive() && frame->Canvas &&
+                   frame->Canvas->GetSize().GetWidth() == laidOutWidth;
+        },
+        std::chrono::seconds(5));
 }

@@ -2,13 +2,19 @@
 
 #include "app/OpenglFrm.h"
 #include "tests/app/MessageBoxLog.h"
+#include "tests/app/WxPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 // Runs the toolkit's event loop, timers and all, for the given time.
 void runEventLoopFor(std::chrono::milliseconds duration);
+
+// Runs the toolkit's event loop until done() holds, looked at every 2 ms,
+// or until the limit has passed; answers whether done() held.
+bool runEventLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
 // Deletes windows that were destroyed, as the toolkit does when idle.
 void processIdle();
@@ -23,6 +29,11 @@ protected:
     // Asks the frame to close (as a window manager does) and lets the toolkit
     // delete it; frame is null afterwards.
     void closeFrame();
+
+    // Shows the frame as the program's start-up does and runs the event loop
+    // until it is on the screen, active, and laid out beside its controls.
+    // Answers whether all that came about in time.
+    bool showFrame();
 
     MessageBoxLog log;
     OpenglFrm* frame = nullptr;

@@ -3,6 +3,7 @@
 #include <wx/modalhook.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <vector>
 
 struct ShownBox {
@@ -21,10 +22,16 @@ public:
     const std::vector<ShownBox>& boxes() const { return shown; }
     void clear() { shown.clear(); }
 
+    // Runs while each box stands open, before it is answered: a test can
+    // look at the program behind the box, or run the event loop there as the
+    // box's own modal loop would.
+    void whileShown(std::function<void(const ShownBox&)> action) { open = std::move(action); }
+
 protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog*) override {}
 
 private:
     std::vector<ShownBox> shown;
+    std::function<void(const ShownBox&)> open;
 };

@@ -1,0 +1,191 @@
+#include "tests/app/EventLog.h"
+#include "tests/app/FrameEvents.h"
+#include "tests/app/FrameFixture.h"
+
+#include "app/CanvasOpenGL.h"
+
+#include <wx/button.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+
+#include <GL/gl.h>
+#include <glib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// GTK cannot give a window no height at all and says so when asked; the
+// layout must still cope with the client size the toolkit then reports.
+class ToolkitComplaints {
+public:
+    ToolkitComplaints()
+        : handler(g_log_set_handler("Gtk", G_LOG_LEVEL_CRITICAL, keep, &messages))
+    {
+    }
+    ~ToolkitComplaints() { g_log_remove_handler("Gtk", handler); }
+
+    const std::vector<std::string>& all() const { return messages; }
+
+private:
+    static void keep(const gchar*, GLogLevelFlags, const gchar* message, gpointer messages)
+    {
+        static_cast<std::vector<std::string>*>(messages)->push_back(message);
+    }
+
+    std::vector<std::string> messages;
+    guint handler;
+};
+
+struct Layout {
+    wxSize client;
+    wxSize canvas;
+    wxRect label;
+    wxPoint button;
+    int spinX;
+    int spinY;
+    int spinYAlternative;  // 0.7 x H formed in more than double precision
+    wxSize viewport;
+    double aspect;  // 0: not looked at
+};
+
+class LayoutFixture : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ASSERT_TRUE(showFrame());
+    }
+
+    // Asks for the client size and sees that the frame's size handler gets
+    // it: the toolkit sends the event while resizing; should it not, the
+    // event comes as the toolkit would send it.
+    void resizeClient(const wxSize& client)
+    {
+        EventLog events;
+        frame->SetClientSize(client);
+        ASSERT_EQ(frame->GetClientSize(), client);
+        if (events.count(wxEVT_SIZE, frame->GetId()) == 0)
+            sendSizeEvent(*frame);
+    }
+
+    void expectLayout(const Layout& layout)
+    {
+        EXPECT_EQ(frame->Canvas->GetRect(), wxRect(wxPoint(0, 0), layout.canvas));
+        EXPECT_EQ(frame->NbLine->GetRect(), layout.label);
+        EXPECT_EQ(frame->WxButton1->GetRect(), wxRect(layout.button, wxSize(46, 37)));
+
+        const wxRect spin = frame->WxSpinButton1->GetRect();
+        EXPECT_EQ(spin.x, layout.spinX);
+        EXPECT_TRUE(spin.y == layout.spinY || spin.y == layout.spinYAlternative) << spin.y;
+        const wxSize best = frame->WxSpinButton1->GetBestSize();
+        EXPECT_GE(spin.width, std::max(30, best.x));
+        EXPECT_GE(spin.height, std::max(40, best.y));
+
+        ASSERT_TRUE(frame->Canvas->MakeCurrent());
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(wxRect(viewport[0], viewport[1], viewport[2], viewport[3]),
+                  wxRect(wxPoint(0, 0), layout.viewport));
+        if (layout.aspect > 0) {
+            GLfloat projection[16] = {};
+            glGetFloatv(GL_PROJECTION_MATRIX, projection);
+            EXPECT_NEAR(projection[5] / projection[0], layout.aspect, layout.aspect * 1e-5);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(LayoutFixture, ViewAndControlsFollowTheClientSize)
+{
+    const Layout full{{1246, 676}, {1121, 676}, {1146, 67, 996, 40}, {1146, 270}, 1146,
+                      473,         473,         {1121, 676},         1121.4 / 676};
+    const struct {
+        Layout layout;
+        bool realizable;  // by a real window, not only in the toolkit's account
+    } steps[] = {
+        {full, true},
+        {{{1000, 600}, {900, 600}, {920, 60, 800, 40}, {920, 240}, 920, 420, 419, {900, 600}, 1.5},
+         true},
+        {{{1, 600}, {0, 600}, {0, 60, 0, 40}, {0, 240}, 0, 420, 419, {0, 600}, 0.9 / 600}, true},
+        {full, true},
+        {{{1000, 0}, {900, 0}, {920, 0, 800, 40}, {920, 0}, 920, 0, 0, {900, 0}, 0}, false},
+        {full, true},
+    };
+    for (const auto& step : steps) {
+        const Layout& layout = step.layout;
+        SCOPED_TRACE(std::to_string(layout.client.x) + " x " + std::to_string(layout.client.y));
+        {
+            ToolkitComplaints complaints;
+            resizeClient(layout.client);
+            for (const std::string& message : complaints.all())
+                EXPECT_NE(message.find("gtk_window_resize"), std::string::npos) << message;
+            EXPECT_EQ(complaints.all().empty(), step.realizable);
+        }
+        expectLayout(layout);
+        runEventLoopFor(150ms);
+        if (step.realizable) {
+            EXPECT_EQ(frame->GetClientSize(), layout.client) << "the window manager's answer";
+            const wxRect label = frame->NbLine->GetRect();
+            EXPECT_EQ(label.GetPosition(), layout.label.GetPosition());
+            EXPECT_EQ(frame->Canvas->GetRect(), wxRect(wxPoint(0, 0), layout.canvas));
+        }
+    }
+}
+
+TEST_F(LayoutFixture, SizeEventBeforeTheViewExistsTouchesNothing)
+{
+    resizeClient(wxSize(1246, 676));
+    const wxRect canvas = frame->Canvas->GetRect();
+    const wxRect label = frame->NbLine->GetRect();
+    const wxRect button = frame->WxButton1->GetRect();
+    const wxRect spin = frame->WxSpinButton1->GetRect();
+
+    // As while the constructor is still building the window.
+    CanvasOpenGL* const view = frame->Canvas;
+    frame->Canvas = nullptr;
+    resizeClient(wxSize(1000, 600));
+    sendSizeEvent(*frame);
+    frame->Canvas = view;
+
+    EXPECT_EQ(frame->Canvas->GetRect(), canvas);
+    EXPECT_EQ(frame->NbLine->GetRect(), label);
+    EXPECT_EQ(frame->WxButton1->GetRect(), button);
+    EXPECT_EQ(frame->WxSpinButton1->GetRect(), spin);
+
+    sendSizeEvent(*frame);
+    EXPECT_EQ(frame->Canvas->GetSize(), wxSize(900, 600));
+}
+
+// The layout's width for the label holds until the next game tick, which
+// fits the label to its text at the place the layout gave it.
+TEST_F(LayoutFixture, LabelFitsItsTextAtTheNextTickWhenTheTextChanges)
+{
+    resizeClient(wxSize(1246, 676));
+    ASSERT_EQ(frame->NbLine->GetSize(), wxSize(996, 40));
+    frame->Game.lines = 3;
+    sendGameTick(*frame);
+    EXPECT_EQ(frame->NbLine->GetLabel(), "Level 1 Line: 3");
+    EXPECT_EQ(frame->NbLine->GetPosition(), wxPoint(1146, 67));
+    EXPECT_EQ(frame->NbLine->GetSize(), frame->NbLine->GetBestSize());
+    EXPECT_LT(frame->NbLine->GetSize().x, 996);
+}
+
+// Disabled while the label is refitted only when its text changes: GTK's
+// SetLabel does nothing for the text the label already shows.
+TEST_F(LayoutFixture, DISABLED_LabelFitsItsTextAtTheNextTickWhenTheTextStaysTheSame)
+{
+    sendGameTick(*frame);
+    const wxString text = frame->NbLine->GetLabel();
+    resizeClient(wxSize(1246, 676));
+    ASSERT_EQ(frame->NbLine->GetSize(), wxSize(996, 40));
+    sendGameTick(*frame);
+    ASSERT_EQ(frame->NbLine->GetLabel(), text);
+    EXPECT_EQ(frame->NbLine->GetPosition(), wxPoint(1146, 67));
+    EXPECT_EQ(frame->NbLine->GetSize(), frame->NbLine->GetBestSize());
+}
