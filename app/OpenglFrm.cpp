@@ -114,6 +114,9 @@ void OpenglFrm::CreateControls()
     // arrow is then one step, however many came before.
     WxSpinButton1->SetValue(SPIN_MIDDLE);
     WxSpinButton1->SetFont(controlsFont());
+    // GTK's spin button steps on the arrow keys whenever it has the focus, so
+    // it never takes it: a click on it leaves the keys steering the piece.
+    gtk_widget_set_can_focus(WxSpinButton1->GetHandle(), FALSE);
 
     NbLine = new wxStaticText(this, ID_NBLINE, wxEmptyString, wxPoint(1144, 70), wxDefaultSize, 0,
                               "NbLine");
@@ -219,6 +222,9 @@ void OpenglFrm::OnGameTick(wxTimerEvent&)
 {
     Game.step();
     NbLine->SetLabel(wxString::Format("Level %i Line: %i", Game.level, Game.lines));
+    // GTK refits the label only when its text changes; a layout in between
+    // may have widened it.
+    NbLine->SetSize(NbLine->GetBestSize());
     if (Game.levelUp) {
         RestartGameTimer(gameperiod::faster(GamePeriod));
         Game.levelUp = false;

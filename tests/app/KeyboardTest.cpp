@@ -288,29 +288,24 @@ TEST_F(RealInputFixture, SpinArrowClicksStepTheClockOncePerClick)
     }
 }
 
-TEST_F(RealInputFixture, AfterASpinClickAClickOnTheViewGivesItTheKeys)
+// The spin button never takes the focus: after a click on it the arrow keys
+// still steer the piece and do not step the clock, and a click on the view
+// keeps them there.
+TEST_F(RealInputFixture, AfterASpinClickTheKeysStillSteerThePiece)
 {
     click(*frame->WxSpinButton1, spinArrow(true));
     ASSERT_TRUE(runEventLoopUntil([this] { return frame->GamePeriod == 640; }, 1s));
-    EXPECT_TRUE(pressChangesNothing(WXK_LEFT)) << "the keys belong to the focused control";
-
-    clickCentre(*frame->Canvas);
-    ASSERT_TRUE(runEventLoopUntil([this] { return canvasHasFocus(); }, 1s));
+    EXPECT_TRUE(canvasHasFocus());
     ASSERT_TRUE(press(WXK_LEFT));
     EXPECT_EQ(frame->Game.pieceX, SPAWN_X - 1);
-    EXPECT_EQ(frame->GamePeriod, 640);
-}
-
-// The spin button reacts to its arrows only, not to the arrow keys, even
-// when a click has given it the focus.
-// Disabled while GTK's spin button, once focused, still steps on Up and Down.
-TEST_F(RealInputFixture, DISABLED_ArrowKeysDoNotStepTheFocusedSpinButton)
-{
-    click(*frame->WxSpinButton1, spinArrow(true));
-    ASSERT_TRUE(runEventLoopUntil([this] { return frame->GamePeriod == 640; }, 1s));
     for (const int key : {WXK_UP, WXK_DOWN}) {
         input.Char(key);
         runEventLoopFor(150ms);
         EXPECT_EQ(frame->GamePeriod, 640) << "after key " << key;
     }
+
+    clickCentre(*frame->Canvas);
+    ASSERT_TRUE(runEventLoopUntil([this] { return canvasHasFocus(); }, 1s));
+    ASSERT_TRUE(press(WXK_RIGHT));
+    EXPECT_EQ(frame->GamePeriod, 640);
 }

@@ -176,9 +176,9 @@ TEST_F(LayoutFixture, LabelFitsItsTextAtTheNextTickWhenTheTextChanges)
     EXPECT_LT(frame->NbLine->GetSize().x, 996);
 }
 
-// Disabled while the label is refitted only when its text changes: GTK's
-// SetLabel does nothing for the text the label already shows.
-TEST_F(LayoutFixture, DISABLED_LabelFitsItsTextAtTheNextTickWhenTheTextStaysTheSame)
+// GTK's SetLabel does nothing for the text the label already shows, so the
+// tick refits the label itself.
+TEST_F(LayoutFixture, LabelFitsItsTextAtTheNextTickWhenTheTextStaysTheSame)
 {
     sendGameTick(*frame);
     const wxString text = frame->NbLine->GetLabel();
