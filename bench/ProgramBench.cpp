@@ -8,6 +8,7 @@
 //   program_bench play --seconds 20 --out FILE    keys every 50 ms, game overs
 //   program_bench keys --keys 50 --out FILE       key to picture
 //   program_bench startup --runs 5 --out FILE     start-up, in fresh processes
+//   program_bench by-hand --out FILE              the drawing timed by hand in the window
 #include "bench/AllocationCounter.h"
 #include "bench/BoxAnswerer.h"
 #include "bench/JsonWriter.h"
@@ -452,6 +453,8 @@ int runKeys(const Options& options)
     std::vector<double> toPicture;
     std::vector<double> toHandler;
     std::vector<double> handlerToPicture;
+    std::vector<double> waitForTick;
+    std::vector<double> pictureTick;
     long withoutEffect = 0;
     for (size_t n = 0; n < keys.size() && n < sent.size(); ++n) {
         withoutEffect += keys[n].pieceXBefore == keys[n].pieceXAfter;
@@ -463,6 +466,8 @@ int runKeys(const Options& options)
         toPicture.push_back(msBetween(sent[n], picture->end));
         toHandler.push_back(msBetween(sent[n], keys[n].handled));
         handlerToPicture.push_back(msBetween(keys[n].handled, picture->end));
+        waitForTick.push_back(msBetween(keys[n].handled, picture->start));
+        pictureTick.push_back(msBetween(picture->start, picture->end));
     }
     JsonWriter json;
     json.add("keys_sent", static_cast<double>(sent.size()));
@@ -471,11 +476,15 @@ int runKeys(const Options& options)
     json.add("key_to_picture", SampleSummary::of(toPicture));
     json.add("key_to_handler", SampleSummary::of(toHandler));
     json.add("handler_to_picture", SampleSummary::of(handlerToPicture));
+    json.add("handler_to_next_tick", SampleSummary::of(waitForTick));
+    json.add("picture_tick", SampleSummary::of(pictureTick));
     std::printf("keys: %zu sent, %zu handled, %ld without effect\n", sent.size(), keys.size(),
                 withoutEffect);
     printSummary("key to picture", SampleSummary::of(toPicture));
     printSummary("key to handler", SampleSummary::of(toHandler));
     printSummary("handler to picture", SampleSummary::of(handlerToPicture));
+    printSummary("  of which waiting for the tick", SampleSummary::of(waitForTick));
+    printSummary("  of which the tick itself", SampleSummary::of(pictureTick));
     return writeFigures(json, options) ? 0 : 1;
 }
 

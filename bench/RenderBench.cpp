@@ -21,6 +21,7 @@
 #include <wx/timer.h>
 
 #include <GL/gl.h>
+#include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -90,10 +91,17 @@ public:
     CanvasOpenGL& view() { return *canvas; }
 
 private:
+    // The toolkit's idea of the sizes is not enough: the window manager
+    // grants a new size later, so the canvas's window on the server must be
+    // seen at that size and viewable.
     bool ready(const wxSize& size)
     {
-        return canvas->IsShownOnScreen() && canvas->GetClientSize() == size &&
-               canvas->MakeCurrent();
+        XWindowAttributes onServer{};
+        const Window window = canvas->GetXWindow();
+        return frame->GetClientSize() == size && canvas->GetClientSize() == size && window &&
+               XGetWindowAttributes(wxGetX11Display(), window, &onServer) &&
+               onServer.map_state == IsViewable && onServer.width == size.GetWidth() &&
+               onServer.height == size.GetHeight() && canvas->MakeCurrent();
     }
 
     wxFrame* frame;

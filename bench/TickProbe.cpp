@@ -38,8 +38,12 @@ TickProbe::TickProbe(size_t capacity)
       pieceXAtKey(0),
       pieceAtKey{}
 {
-    tickRecords.reserve(capacity);
-    keyRecords.reserve(capacity);
+    // Touched once here, so that the records' pages do not show as the
+    // program's memory growing while it runs.
+    tickRecords.resize(capacity);
+    tickRecords.clear();
+    keyRecords.resize(capacity);
+    keyRecords.clear();
 }
 
 void TickProbe::watch(const Game* watched, const void* widget)
