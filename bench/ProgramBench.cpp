@@ -287,6 +287,25 @@ public:
         json.add("main_thread_operator_new_per_tick",
                  static_cast<double>(mainThread.operatorNew) / ticks);
         json.add("all_threads_malloc_per_tick", static_cast<double>(allThreads.malloc) / ticks);
+        // When the slow ones came, to tell start-up effects and boxes from load.
+        json.beginObject("intervals_over_15ms_at_s");
+        int listed = 0;
+        for (size_t n = 1; n < probe.ticks().size() && listed < 20; ++n) {
+            const auto& tick = probe.ticks()[n];
+            const double interval = msBetween(probe.ticks()[n - 1].start, tick.start);
+            if (tick.start < steadyFrom || tick.start >= stoppedAt || interval <= 15)
+                continue;
+            ++listed;
+            char at[32];
+            std::snprintf(at, sizeof at, "%.3f", msBetween(shown, tick.start) / 1000);
+            json.beginObject(at);
+            json.add("interval_ms", interval);
+            json.add("previous_tick_ms",
+                     msBetween(probe.ticks()[n - 1].start, probe.ticks()[n - 1].end));
+            json.add("box_in_between", boxBetween(probe.ticks()[n - 1].start, tick.start) ? 1 : 0);
+            json.endObject();
+        }
+        json.endObject();
         json.beginObject("rss_kb_by_second");
         for (const auto& sample : memory)
             json.add(std::to_string(static_cast<int>(msBetween(shown, sample.first) / 1000 + 0.5)),

@@ -314,6 +314,9 @@ public:
         };
         json.add("gl_renderer", text(GL_RENDERER));
         json.add("gl_version", text(GL_VERSION));
+        GLint depthBits = 0;
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        json.add("gl_depth_bits", depthBits);
         json.add("frames_per_figure", frames);
         json.add("finish", "glFinish after SwapBuffers in every measured frame");
     }
