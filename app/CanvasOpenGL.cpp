@@ -3,7 +3,6 @@
 #include "game/Game.h"
 
 #include <GL/glx.h>
-#include <gtk/gtk.h>
 
 BEGIN_EVENT_TABLE(CanvasOpenGL, wxGLCanvas)
     EVT_KEY_DOWN(CanvasOpenGL::OnKeyDown)
@@ -26,12 +25,14 @@ constexpr long canvasStyle = wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS;
 }  // namespace
 
 // The toolkit asserts when asked about visuals on an X server without GLX,
-// so that extension is checked first.
+// so that extension is checked first. Its canvas draws through GLX alone,
+// so a display that is not an X display offers no OpenGL either.
 bool CanvasOpenGL::DisplayOffersOpenGL()
 {
+    Display* const display = wxGetX11Display();
     int errorBase = 0;
     int eventBase = 0;
-    return glXQueryExtension(wxGetX11Display(), &errorBase, &eventBase) &&
+    return display && glXQueryExtension(display, &errorBase, &eventBase) &&
            wxGLCanvas::IsDisplaySupported(surfaceAttributes());
 }
 
@@ -42,9 +43,6 @@ CanvasOpenGL::CanvasOpenGL(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 {
     if (!context->IsOK())
         context.reset();
-    // The context is made current before the frame is first shown, which
-    // needs a realized window.
-    gtk_widget_realize(GetHandle());
 }
 
 CanvasOpenGL::~CanvasOpenGL() = default;

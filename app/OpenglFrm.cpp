@@ -67,14 +67,24 @@ OpenglFrm::OpenglFrm(wxWindow* parent, wxWindowID id, const wxString& title,
         const wxSize client = GetClientSize();
         Canvas = new CanvasOpenGL(this, wxID_ANY, wxDefaultPosition, client);
     }
+    RealizeWhileHidden();
     InitGL();
     UnrealizeUntilShown();
 }
 
-// The view was realized early so that InitGL could draw while the frame is
-// hidden. Taken back, the toolkit shows the frame as it shows any other,
-// fitting its outer size to the window manager's decorations. Unrealizing
-// drops the size GTK was asked for, so it is asked again.
+// InitGL makes the view's context current and draws while the frame is still
+// hidden, which needs their windows on the display. The frame goes the same
+// way without a view, so that it is shown the same way.
+void OpenglFrm::RealizeWhileHidden()
+{
+    gtk_widget_realize(GetHandle());
+    if (Canvas)
+        gtk_widget_realize(Canvas->GetHandle());
+}
+
+// Taken back, the toolkit shows the frame as it shows any other, fitting its
+// outer size to the window manager's decorations. Unrealizing drops the size
+// GTK was asked for, so it is asked again.
 void OpenglFrm::UnrealizeUntilShown()
 {
     gtk_widget_unrealize(GetHandle());

@@ -210,6 +210,13 @@ frame_geometry()
     FRAME="$((CLIENT_X - left)),$((CLIENT_Y - top)) $((CLIENT_W + left + right))x$((CLIENT_H + top + bottom))"
 }
 
+# frame_as_asked WINDOW: whether the window's outer frame stands where the
+# program puts it and measures what it asks for, 1254x710 at 10,10.
+frame_as_asked()
+{
+    frame_geometry "$1" && [[ $FRAME == "10,10 1254x710" ]]
+}
+
 # The OpenGL view is the one child X window of the frame's client area that
 # has a size of its own (GTK draws the other controls into the frame).
 # Prints "WIDTH HEIGHT X Y" of the largest child.

@@ -50,6 +50,7 @@ watch_boxes_for 2
 answer_box "$info"
 
 MAIN=$(wait_for_window_titled Blokka 15)
+wait_until 10 frame_as_asked "$MAIN" || fail "outer frame at ${FRAME:-unknown}, not at 10,10 1254x710"
 watch_boxes_for 3
 [[ -z $(message_boxes) ]] || fail "boxes came up after start-up: $(describe_windows)"
 note "the main window is up and runs on without a view, with no further box"

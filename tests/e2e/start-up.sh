@@ -29,12 +29,7 @@ MAIN=$(wait_for_window_titled Blokka 15)
 never_titled_opengl || fail "a window titled \"Opengl\" is on the screen"
 note "the main window is up"
 
-# The program asks for its outer frame, decorations included.
-frame_as_asked()
-{
-    frame_geometry "$MAIN" && [[ $FRAME == "10,10 1254x710" ]]
-}
-wait_until 10 frame_as_asked || fail "outer frame at ${FRAME:-unknown}, not at 10,10 1254x710"
+wait_until 10 frame_as_asked "$MAIN" || fail "outer frame at ${FRAME:-unknown}, not at 10,10 1254x710"
 note "outer frame 10,10 1254x710 (client area ${CLIENT_W}x${CLIENT_H} at $CLIENT_X,$CLIENT_Y)"
 
 wait_until 10 layout_done "$MAIN" || fail "the view does not take 9/10 of the client width"
