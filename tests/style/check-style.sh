@@ -11,5 +11,6 @@ clang-format --dry-run --Werror "${all_sources[@]}"
 echo "clang-format: ${#all_sources[@]} files follow .clang-format"
 
 mapfile -t program_sources < <(git ls-files 'game/*.cpp' 'view/*.cpp' 'app/*.cpp')
-clang-tidy --quiet -p "$build_dir" "${program_sources[@]}" 2>/dev/null
+printf '%s\n' "${program_sources[@]}" |
+    xargs -P "$(nproc)" -n 1 clang-tidy --quiet -p "$build_dir" 2>/dev/null
 echo "clang-tidy: ${#program_sources[@]} program files pass"
