@@ -75,9 +75,14 @@ public:
     // program's start-up does. False when the canvas did not get the size.
     bool prepare(const wxSize& size, const Game& game)
     {
-        frame->SetClientSize(size);
-        for (int wait = 0; wait < 100 && !ready(size); ++wait)
+        // Until the window manager has told the toolkit how large its
+        // decorations are, a client size is taken for the outer size; the
+        // request is made again until it holds.
+        for (int wait = 0; wait < 150 && !ready(size); ++wait) {
+            if (wait % 10 == 0 && frame->GetClientSize() != size)
+                frame->SetClientSize(size);
             runEventLoopFor(20);
+        }
         if (!ready(size))
             return false;
         canvas->MakeCurrent();
