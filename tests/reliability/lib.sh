@@ -119,10 +119,19 @@ program_running()
     kill -0 "$PROGRAM_PID" 2>/dev/null
 }
 
-# The program's mapped windows, one id a line.
+# The program's mapped windows, one id a line. A search that meets a
+# window going away ends with an X error half-way; it is made again.
 program_windows()
 {
-    xdo search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null || true
+    local try out
+    for try in 1 2 3 4 5; do
+        out=$(xdo search --onlyvisible --pid "$PROGRAM_PID" 2>&1) || true
+        if [[ $out != *"X Error"* ]]; then
+            grep -E '^[0-9]+$' <<<"$out" || true
+            return 0
+        fi
+        sleep 0.05
+    done
 }
 
 window_title()
@@ -172,11 +181,12 @@ main_window()
     window_titled Blokka
 }
 
-# The program's mapped windows other than the main window.
+# The program's mapped windows other than the main window (MAIN, once
+# known: a search by title can miss it while another window goes away).
 message_boxes()
 {
     local main id
-    main=$(main_window || true)
+    main=${MAIN:-$(main_window || true)}
     for id in $(program_windows); do
         [[ $id == "$main" ]] || echo "$id"
     done
