@@ -11,6 +11,7 @@
 #include <wx/timer.h>
 
 #include <GL/gl.h>
+#include <chrono>
 #include <gtk/gtk.h>
 
 BEGIN_EVENT_TABLE(OpenglFrm, wxFrame)
@@ -26,7 +27,7 @@ END_EVENT_TABLE()
 
 namespace {
 
-constexpr int RENDER_PERIOD = 10;
+constexpr std::chrono::milliseconds RENDER_PERIOD(10);
 constexpr int SPIN_MIDDLE = 50;
 
 wxFont controlsFont()
@@ -113,7 +114,7 @@ void OpenglFrm::CreateControls()
     GameTimer = new wxTimer(this, ID_GAMETIMER);
     GameTimer->Start(GamePeriod, wxTIMER_CONTINUOUS);
     RenderTimer = new wxTimer(this, ID_RENDERTIMER);
-    RenderTimer->Start(RENDER_PERIOD, wxTIMER_CONTINUOUS);
+    RenderTimer->Start(RENDER_PERIOD.count(), wxTIMER_CONTINUOUS);
 
     WxSpinButton1 = new wxSpinButton(this, ID_WXSPINBUTTON1, wxPoint(1144, 210), wxSize(46, 37),
                                      wxSP_VERTICAL, "WxSpinButton1");
@@ -190,11 +191,18 @@ void OpenglFrm::OnRenderTick(wxTimerEvent&)
     }
     // Between the frame's construction and its showing the view briefly has
     // no window to draw in.
-    if (Canvas->MakeCurrent()) {
-        scene::beginFrame();
-        Game.draw(FrameCount);
-        Canvas->SwapBuffers();
-    }
+    if (!Canvas->MakeCurrent())
+        return;
+    const auto started = std::chrono::steady_clock::now();
+    scene::beginFrame();
+    Game.draw(FrameCount);
+    Canvas->SwapBuffers();
+    // A frame that outlasts the period finds the next tick due at once, and
+    // GTK lays out and paints, and the toolkit deletes closed windows, only
+    // when no timer is due. Counting the next period from the end of such a
+    // frame leaves them that moment.
+    if (std::chrono::steady_clock::now() - started >= RENDER_PERIOD)
+        RenderTimer->Start(RENDER_PERIOD.count(), wxTIMER_CONTINUOUS);
 }
 
 void OpenglFrm::OnClose(wxCloseEvent&)
