@@ -95,7 +95,8 @@ start_x_session()
         grep -q '^[0-9][0-9]*$' "$X_SCRATCH/display"
     }
     wait_until 30 server_ready || fail "Xvfb gave no display in 30 s"
-    export DISPLAY=:$(head -1 "$X_SCRATCH/display")
+    DISPLAY=:$(head -1 "$X_SCRATCH/display")
+    export DISPLAY
     unset WAYLAND_DISPLAY XAUTHORITY
     openbox --sm-disable >"$X_SCRATCH/wm.log" 2>&1 &
     X_WM_PID=$!
@@ -123,8 +124,8 @@ program_running()
 # window going away ends with an X error half-way; it is made again.
 program_windows()
 {
-    local try out
-    for try in 1 2 3 4 5; do
+    local out
+    for _ in 1 2 3 4 5; do
         out=$(xdo search --onlyvisible --pid "$PROGRAM_PID" 2>&1) || true
         if [[ $out != *"X Error"* ]]; then
             grep -E '^[0-9]+$' <<<"$out" || true
