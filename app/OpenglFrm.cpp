@@ -59,6 +59,7 @@ OpenglFrm::OpenglFrm(wxWindow* parent, wxWindowID id, const wxString& title,
       WxSpinButton1(nullptr),
       NbLine(nullptr),
       GamePeriod(gameperiod::START),
+      NoView(false),
       NoContextReported(false)
 {
     CreateControls();
@@ -67,6 +68,8 @@ OpenglFrm::OpenglFrm(wxWindow* parent, wxWindowID id, const wxString& title,
     if (CanvasOpenGL::DisplayOffersOpenGL()) {
         const wxSize client = GetClientSize();
         Canvas = new CanvasOpenGL(this, wxID_ANY, wxDefaultPosition, client);
+    } else {
+        NoView = true;
     }
     RealizeWhileHidden();
     InitGL();
@@ -213,15 +216,19 @@ void OpenglFrm::OnClose(wxCloseEvent&)
 
 void OpenglFrm::OnFrameKeyDown(wxKeyEvent&) {}
 
+// Until the view is in place the frame is still being built, and the
+// controls keep the places they were made at; a frame that has no view at
+// all lays out its controls all the same.
 void OpenglFrm::OnSize(wxSizeEvent&)
 {
-    if (!Canvas)
+    if (!Canvas && !NoView)
         return;
     const wxSize client = GetClientSize();
     const int W = client.GetWidth();
     const int H = client.GetHeight();
     const int column = scaled(0.92, W);
-    Canvas->SetSize(scaled(0.9, W), H);
+    if (Canvas)
+        Canvas->SetSize(scaled(0.9, W), H);
     NbLine->SetSize(column, scaled(0.1, H), scaled(0.8, W), 40, wxSIZE_AUTO);
     WxButton1->SetSize(column, scaled(0.4, H), 46, 37, wxSIZE_AUTO);
     SizeSpinButton(wxPoint(column, scaled(0.7, H)), wxSize(30, 40));

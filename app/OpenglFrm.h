@@ -63,6 +63,8 @@ private:
     void OnSpinUp(wxSpinEvent& event);
     void OnSpinDown(wxSpinEvent& event);
 
+    // Set when the display offers no OpenGL and so the frame has no view.
+    bool NoView;
     // Without a context every render tick would report; the report is shown once.
     bool NoContextReported;
 
