@@ -30,7 +30,7 @@ note "the game goes on behind the notice"
 answer_box "$box"
 wait_until 10 eval '! program_running' || fail "the program is still running 10 s after the notice was answered"
 status=0
-wait "$BLOKKA_PID" || status=$?
-BLOKKA_PID=
+wait "$PROGRAM_PID" || status=$?
+PROGRAM_PID=
 ((status == 0)) || fail "the program ended with status $status"
 note "the program ended with status 0"

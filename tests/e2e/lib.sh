@@ -11,11 +11,12 @@
 # for something to happen.
 
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/program-windows.sh"
 
 BLOKKA=$1
 SHOT_CENSUS=$2
 ARTIFACTS=$3
-BLOKKA_PID=
+PROGRAM_PID=
 SHOT_NUMBER=0
 
 rm -rf "$ARTIFACTS"
@@ -36,87 +37,18 @@ note()
 # Leaves no program behind, whatever way the test ends.
 stop_program()
 {
-    if [[ -n $BLOKKA_PID ]] && kill -0 "$BLOKKA_PID" 2>/dev/null; then
-        kill "$BLOKKA_PID" 2>/dev/null || true
-        wait "$BLOKKA_PID" 2>/dev/null || true
+    if [[ -n $PROGRAM_PID ]] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        kill "$PROGRAM_PID" 2>/dev/null || true
+        wait "$PROGRAM_PID" 2>/dev/null || true
     fi
 }
 trap stop_program EXIT
 
-# wait_until SECONDS COMMAND...: polls COMMAND every tenth of a second until
-# it succeeds (0) or the time is up (1).
-wait_until()
-{
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-
 start_program()
 {
     "$BLOKKA" >"$ARTIFACTS/blokka.log" 2>&1 &
-    BLOKKA_PID=$!
-    note "started $BLOKKA as process $BLOKKA_PID on display $DISPLAY"
-}
-
-program_running()
-{
-    kill -0 "$BLOKKA_PID" 2>/dev/null
-}
-
-# The program's windows that are on the screen, one id a line.
-program_windows()
-{
-    xdotool search --onlyvisible --pid "$BLOKKA_PID" 2>/dev/null || true
-}
-
-window_title()
-{
-    xdotool getwindowname "$1" 2>/dev/null || true
-}
-
-# The program's window on the screen whose title is exactly TITLE
-# (xdotool's own name search ignores case, and the toolkit's hidden
-# leader window is called "blokka").
-window_titled()
-{
-    local id
-    for id in $(program_windows); do
-        if [[ $(window_title "$id") == "$1" ]]; then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
-}
-
-main_window()
-{
-    window_titled Blokka
-}
-
-# The program's windows on the screen other than its main window: the
-# message boxes. They are told apart by title, or by their absence of one.
-message_boxes()
-{
-    local main id
-    main=$(main_window || true)
-    for id in $(program_windows); do
-        [[ $id == "$main" ]] || echo "$id"
-    done
-}
-
-box_count()
-{
-    message_boxes | wc -l
-}
-
-window_gone()
-{
-    ! program_windows | grep -qx "$1"
+    PROGRAM_PID=$!
+    note "started $BLOKKA as process $PROGRAM_PID on display $DISPLAY"
 }
 
 # Answers a message box as a player does: brings it to the front and
@@ -158,15 +90,6 @@ wait_for_new_box()
         sleep 0.1
     done
     fail "no new message box within $seconds s (windows: $(describe_windows))"
-}
-
-describe_windows()
-{
-    local id out=
-    for id in $(program_windows); do
-        out+="$id \"$(window_title "$id")\"; "
-    done
-    echo "${out:-none}"
 }
 
 # Starts the program, answers the OpenGL report and waits until the main
@@ -288,7 +211,7 @@ close_program()
     done
     program_running && fail "the program is still running 20 s after the close request"
     local status=0
-    wait "$BLOKKA_PID" || status=$?
-    BLOKKA_PID=
+    wait "$PROGRAM_PID" || status=$?
+    PROGRAM_PID=
     ((status == 0)) || fail "the program ended with status $status"
 }

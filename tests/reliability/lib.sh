@@ -9,6 +9,7 @@
 
 RELIABILITY_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 SOURCE_DIR=$(cd "$RELIABILITY_DIR/../.." && pwd)
+source "$SOURCE_DIR/tests/lib/program-windows.sh"
 
 X_SCRATCH=
 X_SERVER_PID=
@@ -24,24 +25,6 @@ fail()
 note()
 {
     echo "- $*"
-}
-
-# xdotool with a time limit: some of its waits never end when the window
-# goes away meanwhile.
-xdo()
-{
-    timeout 5 xdotool "$@"
-}
-
-# wait_until SECONDS COMMAND...: polls COMMAND every tenth of a second.
-wait_until()
-{
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
 }
 
 stop_program()
@@ -115,53 +98,6 @@ start_program()
     PROGRAM_PID=$!
 }
 
-program_running()
-{
-    kill -0 "$PROGRAM_PID" 2>/dev/null
-}
-
-# The program's mapped windows, one id a line. A search that meets a
-# window going away ends with an X error half-way; it is made again.
-program_windows()
-{
-    local out
-    for _ in 1 2 3 4 5; do
-        out=$(xdo search --onlyvisible --pid "$PROGRAM_PID" 2>&1) || true
-        if [[ $out != *"X Error"* ]]; then
-            grep -E '^[0-9]+$' <<<"$out" || true
-            return 0
-        fi
-        sleep 0.05
-    done
-}
-
-window_title()
-{
-    xdo getwindowname "$1" 2>/dev/null || true
-}
-
-describe_windows()
-{
-    local id out=
-    for id in $(program_windows); do
-        out+="$id \"$(window_title "$id")\"; "
-    done
-    echo "${out:-none}"
-}
-
-# The program's window on the screen titled exactly TITLE.
-window_titled()
-{
-    local id
-    for id in $(program_windows); do
-        if [[ $(window_title "$id") == "$1" ]]; then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
-}
-
 # wait_for_window_titled TITLE SECONDS: prints its id, or fails.
 wait_for_window_titled()
 {
@@ -175,27 +111,6 @@ wait_for_window_titled()
         sleep 0.1
     done
     fail "no window \"$1\" within $2 s (windows: $(describe_windows))"
-}
-
-main_window()
-{
-    window_titled Blokka
-}
-
-# The program's mapped windows other than the main window (MAIN, once
-# known: a search by title can miss it while another window goes away).
-message_boxes()
-{
-    local main id
-    main=${MAIN:-$(main_window || true)}
-    for id in $(program_windows); do
-        [[ $id == "$main" ]] || echo "$id"
-    done
-}
-
-box_count()
-{
-    message_boxes | wc -l
 }
 
 # Answers a message box with its default button, OK.

@@ -1,0 +1,95 @@
+# What the scripts that drive the real program from outside share: the
+# program's windows found through its process (PROGRAM_PID), their titles,
+# and the message boxes among them. The script that sources this defines
+# fail.
+
+# xdotool with a time limit: some of its waits never end when the window
+# goes away meanwhile.
+xdo()
+{
+    timeout 5 xdotool "$@"
+}
+
+# wait_until SECONDS COMMAND...: polls COMMAND every tenth of a second.
+wait_until()
+{
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+program_running()
+{
+    kill -0 "$PROGRAM_PID" 2>/dev/null
+}
+
+# The program's mapped windows, one id a line. A search that meets a
+# window going away ends with an X error half-way; it is made again.
+program_windows()
+{
+    local out
+    for _ in 1 2 3 4 5; do
+        out=$(xdo search --onlyvisible --pid "$PROGRAM_PID" 2>&1) || true
+        if [[ $out != *"X Error"* ]]; then
+            grep -E '^[0-9]+$' <<<"$out" || true
+            return 0
+        fi
+        sleep 0.05
+    done
+}
+
+window_title()
+{
+    xdo getwindowname "$1" 2>/dev/null || true
+}
+
+describe_windows()
+{
+    local id out=
+    for id in $(program_windows); do
+        out+="$id \"$(window_title "$id")\"; "
+    done
+    echo "${out:-none}"
+}
+
+# The program's window on the screen titled exactly TITLE.
+window_titled()
+{
+    local id
+    for id in $(program_windows); do
+        if [[ $(window_title "$id") == "$1" ]]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+main_window()
+{
+    window_titled Blokka
+}
+
+# The program's mapped windows other than the main window (MAIN, once
+# known: a search by title can miss it while another window goes away).
+message_boxes()
+{
+    local main id
+    main=${MAIN:-$(main_window || true)}
+    for id in $(program_windows); do
+        [[ $id == "$main" ]] || echo "$id"
+    done
+}
+
+box_count()
+{
+    message_boxes | wc -l
+}
+
+window_gone()
+{
+    ! program_windows | grep -qx "$1"
+}
