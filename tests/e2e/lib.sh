@@ -34,14 +34,6 @@ note()
     echo "- $*"
 }
 
-# Leaves no program behind, whatever way the test ends.
-stop_program()
-{
-    if [[ -n $PROGRAM_PID ]] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
-        kill "$PROGRAM_PID" 2>/dev/null || true
-        wait "$PROGRAM_PID" 2>/dev/null || true
-    fi
-}
 trap stop_program EXIT
 
 start_program()

@@ -1,6 +1,6 @@
 # What the scripts that drive the real program from outside share: the
-# program's windows found through its process (PROGRAM_PID), their titles,
-# and the message boxes among them. The script that sources this defines
+# program's process (PROGRAM_PID) and its windows, their titles, and the
+# message boxes among them. The script that sources this defines
 # fail.
 
 # xdotool with a time limit: some of its waits never end when the window
@@ -19,6 +19,16 @@ wait_until()
         ((SECONDS < deadline)) || return 1
         sleep 0.1
     done
+}
+
+# Leaves no program behind, whatever way the script ends.
+stop_program()
+{
+    if [[ -n $PROGRAM_PID ]] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        kill "$PROGRAM_PID" 2>/dev/null || true
+        wait "$PROGRAM_PID" 2>/dev/null || true
+    fi
+    PROGRAM_PID=
 }
 
 program_running()

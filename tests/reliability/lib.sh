@@ -27,15 +27,6 @@ note()
     echo "- $*"
 }
 
-stop_program()
-{
-    if [[ -n $PROGRAM_PID ]] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
-        kill "$PROGRAM_PID" 2>/dev/null || true
-        wait "$PROGRAM_PID" 2>/dev/null || true
-    fi
-    PROGRAM_PID=
-}
-
 stop_x_session()
 {
     local pid
