@@ -59,7 +59,18 @@ void CanvasOpenGL::OnRealized(wxWindowCreateEvent&)
     GetParent()->SendSizeEvent(wxSEND_EVENT_POST);
 }
 
+namespace {
+
 // A sideways move is tried and taken back when the piece has no room there.
+void moveSideways(Game& game, int columns)
+{
+    game.pieceX += columns;
+    if (!game.fits())
+        game.pieceX -= columns;
+}
+
+}  // namespace
+
 void CanvasOpenGL::OnKeyDown(wxKeyEvent& event)
 {
     if (!GamePtr)
@@ -73,14 +84,10 @@ void CanvasOpenGL::OnKeyDown(wxKeyEvent& event)
         game.drop();
         break;
     case WXK_LEFT:
-        --game.pieceX;
-        if (!game.fits())
-            ++game.pieceX;
+        moveSideways(game, -1);
         break;
     case WXK_RIGHT:
-        ++game.pieceX;
-        if (!game.fits())
-            --game.pieceX;
+        moveSideways(game, +1);
         break;
     default:
         break;

@@ -13,6 +13,7 @@
 #include <GL/gl.h>
 #include <chrono>
 #include <gtk/gtk.h>
+#include <string>
 
 BEGIN_EVENT_TABLE(OpenglFrm, wxFrame)
     EVT_CLOSE(OpenglFrm::OnClose)
@@ -157,19 +158,25 @@ void OpenglFrm::InitGL()
         Canvas->SetFocus();
         Canvas->GamePtr = &Game;
     }
-    if (!ViewHasContext()) {
-        report(scene::infoText(nullptr, nullptr, nullptr), "OpenGl Info");
-        FrameCount = 0;
-        return;
+    std::string info = scene::infoText(nullptr, nullptr, nullptr);
+    if (ViewHasContext()) {
+        SetUpView();
+        info = scene::implementationInfo();
     }
+    report(info, "OpenGl Info");
+    FrameCount = 0;
+}
+
+// The state a render tick needs: current context, lasting state, viewport
+// and projection for the view's whole client area.
+void OpenglFrm::SetUpView()
+{
     Canvas->MakeCurrent();
     scene::setUpLastingState();
     const wxSize size = Canvas->GetClientSize();
     const double scale = Canvas->GetContentScaleFactor();
     glViewport(0, 0, scaled(scale, size.GetWidth()), scaled(scale, size.GetHeight()));
     Game.setProjection(static_cast<float>(size.GetWidth()) / static_cast<float>(size.GetHeight()));
-    report(scene::implementationInfo(), "OpenGl Info");
-    FrameCount = 0;
 }
 
 void OpenglFrm::ResizeGL(int W, int H)

@@ -50,6 +50,7 @@ private:
     bool ViewHasContext() const;
     void SizeSpinButton(const wxPoint& position, const wxSize& size);
     void InitGL();
+    void SetUpView();
     void RealizeWhileHidden();
     void UnrealizeUntilShown();
     void RestartGameTimer(int32_t period);
