@@ -2,6 +2,7 @@
 
 #include "app/CanvasOpenGL.h"
 #include "app/GamePeriod.h"
+#include "app/InfoBox.h"
 #include "view/Scene.h"
 
 #include <wx/button.h>
@@ -163,7 +164,8 @@ void OpenglFrm::InitGL()
         SetUpView();
         info = scene::implementationInfo();
     }
-    report(info, "OpenGl Info");
+    InfoBox box(info, "OpenGl Info");
+    box.ShowModal();
     FrameCount = 0;
 }
 

@@ -6,9 +6,13 @@
 #include <functional>
 #include <vector>
 
+class wxDialog;
+
 struct ShownBox {
     wxString message;
     wxString caption;
+    // The box itself, for an action run while it stands open; null in the log.
+    wxDialog* dialog = nullptr;
 };
 
 // Answers every modal box with OK without showing it, and keeps what each
