@@ -1,4 +1,4 @@
-// Sorts the pixels of a screenshot (binary PPM, as xwdtopnm writes it) into
+// Sorts the pixels of a screenshot (binary PPM, as the tests take them) into
 // the kinds the game's window shows, so that the tests that drive the real
 // program can tell what is on the screen without a person looking:
 //
@@ -92,8 +92,8 @@ int headerNumber(std::istream& in)
     return std::stoi(digits);
 }
 
-// xwdtopnm writes 16-bit samples for a 24-bit visual; they are brought to
-// 8 bits, as the thresholds below expect.
+// Samples of more than 8 bits are brought to 8 bits, as the thresholds
+// below expect.
 Image readPpm(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

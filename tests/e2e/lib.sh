@@ -1,6 +1,7 @@
 # Helpers for the tests that drive the real program from outside, the way a
 # player and the window manager do: windows found by title and by process,
-# keys and clicks sent through the X server, screenshots taken with xwd.
+# keys and clicks sent through the X server, screenshots of what the screen
+# shows.
 #
 # A test script sources this file and is run as
 #   SCRIPT BLOKKA SHOT_CENSUS ARTIFACT_DIR
@@ -163,12 +164,12 @@ layout_done()
 }
 
 # shot WINDOW: takes a screenshot of the window's client area as it is on
-# the screen, into a new file whose name it leaves in SHOT.
+# the screen (screen_shot), into a new file whose name it leaves in SHOT.
 shot()
 {
     SHOT_NUMBER=$((SHOT_NUMBER + 1))
     printf -v SHOT '%s/shot-%03d.ppm' "$ARTIFACTS" "$SHOT_NUMBER"
-    xwd -silent -id "$1" | xwdtopnm >"$SHOT" 2>/dev/null || fail "cannot take a screenshot of $1"
+    screen_shot "$1" "$SHOT" || fail "cannot take a screenshot of $1"
 }
 
 # census FILE [LEFT TOP WIDTH HEIGHT]: counts the kinds of pixel (see

@@ -1,7 +1,7 @@
 # What the scripts that drive the real program from outside share: the
-# program's process (PROGRAM_PID) and its windows, their titles, and the
-# message boxes among them. The script that sources this defines
-# fail.
+# program's process (PROGRAM_PID) and its windows, their titles, the
+# message boxes among them, and screenshots. The script that sources this
+# defines fail.
 
 # xdotool with a time limit: some of its waits never end when the window
 # goes away meanwhile.
@@ -102,4 +102,32 @@ box_count()
 window_gone()
 {
     ! program_windows | grep -qx "$1"
+}
+
+# screen_shot WINDOW FILE: what the screen shows where the window's client
+# area lies, as a binary PPM with 8-bit samples: a crop of the root
+# window, with black for any part that lies off the screen. Another window
+# over this one (a message box over the main window) is in the picture as
+# it is on the screen. (xwd, with -id and with -root alike, reads a screen
+# of several visuals window by window, and GTK gives its windows an OpenGL
+# visual of their own: where one window covers another of a different
+# visual, xwd gives black, not what is shown.) The cursor is not in it.
+screen_shot()
+{
+    local info x y width height
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    width=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+    height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+    # -extent's offset is where the crop starts, signed: "-10" is 10
+    # pixels left of the screen's edge.
+    import -silent -window root miff:- 2>/dev/null |
+        convert - -background black -extent "${width}x${height}$(signed "$x")$(signed "$y")" \
+            -depth 8 "ppm:$2" 2>/dev/null && [[ -s $2 ]]
+}
+
+signed()
+{
+    if (($1 < 0)); then echo "$1"; else echo "+$1"; fi
 }

@@ -166,10 +166,11 @@ restart_click()
     click_at "$window" "$(($(scaled 0.92 "$CLIENT_W") + 23))" "$(($(scaled 0.4 "$CLIENT_H") + 18))"
 }
 
-# shot WINDOW FILE: the window's client area as a PPM.
+# shot WINDOW FILE: the window's client area as the screen shows it, as a
+# PPM (screen_shot).
 shot()
 {
-    xwd -silent -id "$1" | xwdtopnm >"$2" 2>/dev/null
+    screen_shot "$1" "$2"
 }
 
 # board_pixels FILE WIDTH HEIGHT: how many pixels of the left WIDTH x HEIGHT
