@@ -17,6 +17,12 @@
 // Prints "size W H" and then one line per kind: its name, its pixel count
 // and the bounding box (left top right bottom, inclusive, in image
 // coordinates; -1 -1 -1 -1 when there is none) within the region.
+//
+// Usage: shot_census --bands IMAGE.ppm [LEFT TOP WIDTH HEIGHT]
+// Prints, from the top down, one line "band TOP BOTTOM LEFT RIGHT" for
+// every run of rows with ink in the region, separated from the next by
+// rows without: the bands of what is drawn on the toolkit's background,
+// such as a text area and a row of buttons below it.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -183,14 +189,35 @@ std::array<Tally, KIND_COUNT> census(const Image& image, const Region& r)
     return tallies;
 }
 
-Region regionFrom(int argc, char** argv, const Image& image)
+// Bands of rows with ink, each with the bounding box of its ink.
+std::vector<Tally> inkBands(const Image& image, const Region& r)
 {
-    if (argc == 2)
+    std::vector<Tally> bands;
+    bool inBand = false;
+    for (int y = r.top; y < r.bottom; ++y) {
+        bool inked = false;
+        for (int x = r.left; x < r.right; ++x) {
+            if (kindOf(image.at(x, y)) == LIGHT)
+                continue;
+            if (!inBand)
+                bands.emplace_back();
+            inBand = inked = true;
+            bands.back().add(x, y);
+        }
+        inBand = inked;
+    }
+    return bands;
+}
+
+// The region is given by the four arguments after the image, if any.
+Region regionFrom(int count, char** arguments, const Image& image)
+{
+    if (count == 0)
         return {0, 0, image.width, image.height};
-    const int left = std::atoi(argv[2]);
-    const int top = std::atoi(argv[3]);
-    const int width = std::atoi(argv[4]);
-    const int height = std::atoi(argv[5]);
+    const int left = std::atoi(arguments[0]);
+    const int top = std::atoi(arguments[1]);
+    const int width = std::atoi(arguments[2]);
+    const int height = std::atoi(arguments[3]);
     // Clipped to the image, so that a region computed from a window that
     // is a little off still counts what is there.
     return {std::clamp(left, 0, image.width), std::clamp(top, 0, image.height),
@@ -201,13 +228,23 @@ Region regionFrom(int argc, char** argv, const Image& image)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 6) {
-        std::cerr << "usage: shot_census IMAGE.ppm [LEFT TOP WIDTH HEIGHT]\n";
+    const bool bands = argc > 1 && std::string(argv[1]) == "--bands";
+    const int first = bands ? 2 : 1;
+    const int regionArguments = argc - first - 1;
+    if (regionArguments != 0 && regionArguments != 4) {
+        std::cerr << "usage: shot_census [--bands] IMAGE.ppm [LEFT TOP WIDTH HEIGHT]\n";
         return 2;
     }
     try {
-        const Image image = readPpm(argv[1]);
-        const std::array<Tally, KIND_COUNT> tallies = census(image, regionFrom(argc, argv, image));
+        const Image image = readPpm(argv[first]);
+        const Region region = regionFrom(regionArguments, argv + first + 1, image);
+        if (bands) {
+            for (const Tally& t : inkBands(image, region))
+                std::cout << "band " << t.top << ' ' << t.bottom << ' ' << t.left << ' ' << t.right
+                          << '\n';
+            return 0;
+        }
+        const std::array<Tally, KIND_COUNT> tallies = census(image, region);
         std::cout << "size " << image.width << ' ' << image.height << '\n';
         for (int kind = 0; kind < KIND_COUNT; ++kind) {
             const Tally& t = tallies[kind];
