@@ -315,3 +315,58 @@ TEST_F(ClockFixture, GameGoesOnBehindTheGameOverBox)
     EXPECT_EQ(pieceYInBox, SPAWN_Y - 1);
     EXPECT_EQ(label(), "Level 3 Line: 0");
 }
+
+// Restart leaves the clock's countdown running: a player clicking it again
+// and again, more often than the clock ticks, still sees the piece fall.
+// Were each click to start the countdown afresh, no tick would come until
+// the clicks stop.
+TEST_F(ClockFixture, RestartClicksFasterThanTheClockCannotHoldThePieceUp)
+{
+    constexpr int CLICKS = 12;
+    constexpr int CLICK_PERIOD = 200;  // a quarter of the clock's 800 ms
+    Game& game = frame->Game;
+    const int startRow = game.pieceY;
+
+    EventLog events;
+    int clicks = 0;
+    int ticksBeforeLastClick = -1;
+    wxTimer clicker;
+    wxEventLoop loop;
+    clicker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        sendRestartClick(*frame);
+        events.mark("click");
+        if (++clicks < CLICKS)
+            return;
+        ticksBeforeLastClick = events.count(wxEVT_TIMER, ID_GAMETIMER);
+        clicker.Stop();
+        loop.Exit();
+    });
+    clicker.Start(CLICK_PERIOD, wxTIMER_CONTINUOUS);
+    loop.Run();
+
+    // 2.4 s of clicks hold three ticks; two leave room for a late one.
+    EXPECT_GE(ticksBeforeLastClick, 2) << events.timerSequence(ID_GAMETIMER);
+    EXPECT_EQ(game.pieceY, startRow - events.count(wxEVT_TIMER, ID_GAMETIMER));
+    expectPeriod(800);
+}
+
+// A level rise in a hard drop waits for the next tick to speed the clock
+// up; a Restart in between does not take it away.
+TEST_F(ClockFixture, LevelRiseFromAHardDropStillSpeedsUpTheTickAfterARestart)
+{
+    Game& game = frame->Game;
+    game.lines = LINES_PER_LEVEL - 1;
+    placePiece(game, T, SPAWN_X, SPAWN_Y);
+    fillRows(game, 0, 0);
+    pressDown();
+    ASSERT_EQ(game.level, 2);
+    expectPeriod(800);
+
+    sendRestartClick(*frame);
+    EXPECT_EQ(game.level, 2);
+    expectPeriod(800);
+
+    sendGameTick(*frame);
+    EXPECT_EQ(label(), "Level 2 Line: 0");
+    expectPeriod(640);
+}

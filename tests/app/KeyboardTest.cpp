@@ -210,10 +210,10 @@ protected:
 
     // Presses a key and lets the toolkit deliver it; answers whether the
     // game stayed as it was.
-    bool pressChangesNothing(int key)
+    bool pressChangesNothing(int key, int modifiers = wxMOD_NONE)
     {
         const Game before = frame->Game;
-        input.Char(key);
+        input.Char(key, modifiers);
         runEventLoopFor(150ms);
         return sameState(frame->Game, before);
     }
@@ -232,6 +232,19 @@ protected:
 
     bool canvasHasFocus() const { return wxWindow::FindFocus() == frame->Canvas; }
 
+    static wxString focusedWindowName()
+    {
+        const wxWindow* focused = wxWindow::FindFocus();
+        return focused ? focused->GetName() : wxString("no window");
+    }
+
+    // Lets the toolkit finish with the last input; answers whether the
+    // canvas kept the focus meanwhile.
+    bool focusStaysOnCanvas()
+    {
+        return !runEventLoopUntil([this] { return !canvasHasFocus(); }, 150ms);
+    }
+
     // GTK draws the spin button's arrows side by side: down, then up.
     wxPoint spinArrow(bool up) const
     {
@@ -244,19 +257,47 @@ protected:
 
 }  // namespace
 
-TEST_F(RealInputFixture, ArrowKeysSteerThePieceFromTheStart)
+// Every key ends in the view's handler: one left to the toolkit would move
+// the focus to the controls beside the view (GTK does so on a plain right
+// arrow), and the keys after it would no longer steer the piece.
+TEST_F(RealInputFixture, ArrowKeysSteerThePieceFromTheStartAndKeepTheFocusOnTheView)
 {
+    const struct {
+        const char* name;
+        int key;
+        int modifiers;
+        Effect effect;
+    } presses[] = {
+        {"left", WXK_LEFT, wxMOD_NONE, Effect::LEFT},
+        {"right", WXK_RIGHT, wxMOD_NONE, Effect::RIGHT},
+        {"right again", WXK_RIGHT, wxMOD_NONE, Effect::RIGHT},
+        {"shift+left", WXK_LEFT, wxMOD_SHIFT, Effect::LEFT},
+        {"shift+right", WXK_RIGHT, wxMOD_SHIFT, Effect::RIGHT},
+        {"up", WXK_UP, wxMOD_NONE, Effect::TURN},
+        {"down", WXK_DOWN, wxMOD_NONE, Effect::DROP},
+        {"space", WXK_SPACE, wxMOD_NONE, Effect::NONE},
+        {"tab", WXK_TAB, wxMOD_NONE, Effect::NONE},
+        {"right after the others", WXK_RIGHT, wxMOD_NONE, Effect::RIGHT},
+    };
     EXPECT_TRUE(canvasHasFocus());
-    ASSERT_TRUE(press(WXK_LEFT));
-    EXPECT_EQ(frame->Game.pieceX, SPAWN_X - 1);
-    ASSERT_TRUE(press(WXK_RIGHT, wxMOD_SHIFT));
-    EXPECT_EQ(frame->Game.pieceX, SPAWN_X);
-    const Game beforeTurn = frame->Game;
-    ASSERT_TRUE(press(WXK_UP));
-    EXPECT_TRUE(sameState(frame->Game, expectedAfter(beforeTurn, Effect::TURN)));
-    ASSERT_TRUE(press(WXK_DOWN));
-    EXPECT_EQ(occupiedCells(frame->Game), 4);
-    EXPECT_TRUE(pressChangesNothing(WXK_SPACE));
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.name);
+        const Game before = frame->Game;
+        const Game expected = expectedAfter(before, p.effect);
+        if (p.effect == Effect::NONE) {
+            EXPECT_TRUE(pressChangesNothing(p.key, p.modifiers));
+        } else {
+            ASSERT_TRUE(press(p.key, p.modifiers));
+            if (p.effect == Effect::DROP) {
+                EXPECT_TRUE(sameBoard(frame->Game, expected))
+                    << "the next piece is dealt at random";
+                EXPECT_EQ(occupiedCells(frame->Game), 4);
+            } else {
+                EXPECT_TRUE(sameState(frame->Game, expected));
+            }
+        }
+        ASSERT_TRUE(focusStaysOnCanvas()) << "the focus went to " << focusedWindowName();
+    }
 }
 
 TEST_F(RealInputFixture, RestartClickGivesTheKeysBackToTheCanvas)

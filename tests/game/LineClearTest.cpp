@@ -61,6 +61,33 @@ TEST(ClearLines, RemovesFullRowsAndLetsTheRowsAboveFall)
     }
 }
 
+TEST(ClearLines, OneGapAnywhereInTheRowKeepsItEvenAtTheWalls)
+{
+    const struct {
+        const char* name;
+        int gapX;  // outside the board: no gap
+        bool full;
+    } cases[] = {
+        {"gap in the left column", 0, false},
+        {"gap in the right column", BOARD_WIDTH - 1, false},
+        {"gap next to the left column", 1, false},
+        {"gap next to the right column", BOARD_WIDTH - 2, false},
+        {"gap in the middle", 7, false},
+        {"no gap", -1, true},
+    };
+    for (const auto& c : cases) {
+        for (const int y : {0, 12, 29}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", row " << y);
+            Game game;
+            fillRowExcept(game, y, c.gapX, 4);
+            const std::string before = rowText(game, y);
+            game.clearLines();
+            EXPECT_EQ(game.lines, c.full ? 1 : 0);
+            EXPECT_EQ(rowText(game, y), c.full ? std::string(BOARD_WIDTH, '.') : before);
+        }
+    }
+}
+
 TEST(ClearLines, RemovesAFullRowAtTheHighestRowAPieceReaches)
 {
     Game game;

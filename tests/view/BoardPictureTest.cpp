@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -79,6 +80,21 @@ protected:
                                        view.pixelY(x - HALF, y, FRONT), 1);
     }
 
+    // The outline of an empty position where one of its sides crosses the
+    // middle of that side, the line looked for one pixel to either side
+    // across it. The side is given by the signs of its offset from the
+    // centre: (-1, 0) the left side, (0, 1) the top.
+    Colour outlineSideAt(int x, int y, int sideX, int sideY) const
+    {
+        const BoardProjection view = projection();
+        const double lineX = x + sideX * HALF;
+        const double lineY = y + sideY * HALF;
+        const int pixelX = view.pixelX(lineX, lineY, FRONT);
+        const int pixelY = view.pixelY(lineX, lineY, FRONT);
+        return sideX != 0 ? picture.brightestAround(pixelX, pixelY, 1)
+                          : picture.brightestInColumnAround(pixelX, pixelY, 1);
+    }
+
     // What shows at a point of the panel's plane.
     Colour panelAt(double x, double y) const { return sampleAt(x, y, PANEL, 1); }
 
@@ -141,6 +157,55 @@ TEST_F(BoardPicture, ABlockFillsItsPositionAndNoMore)
     for (const auto& [dx, dy] : {std::pair{-0.5, 0.0}, {0.5, 0.0}, {0.0, -0.5}, {0.0, 0.5}}) {
         EXPECT_TRUE(near(panelAt(7 + dx, 17 + dy), panelGrey, FACE_TOLERANCE))
             << "in the gap beside the block at offset (" << dx << ", " << dy << ")";
+    }
+}
+
+// A pixel is drawn when its centre lies inside the face. So the pixel whose
+// centre lies less than a pixel inside an edge of the front face shows the
+// block, and the one less than a pixel outside shows the panel. A cube a
+// little smaller or larger moves the edge by about a pixel (0.05 of a
+// position is one pixel here) and turns one of the two. Blocks near the
+// middle of the view show no side faces beyond their front faces.
+TEST_F(BoardPicture, BlockEdgesLieFourTenthsOfAPositionFromItsCentre)
+{
+    const struct {
+        int x;
+        int y;
+    } blocks[] = {{7, 17}, {8, 18}, {6, 15}};
+    const struct {
+        const char* name;
+        int sideX;
+        int sideY;
+    } edges[] = {{"left", -1, 0}, {"right", 1, 0}, {"bottom", 0, -1}, {"top", 0, 1}};
+    showOnlyBoard();
+    for (const auto& block : blocks)
+        game().setCell(block.x, block.y, 5);
+    render();
+
+    const BoardProjection view = projection();
+    for (const auto& block : blocks) {
+        const WindowPoint centre = view.at(block.x, block.y, FRONT);
+        for (const auto& edge : edges) {
+            SCOPED_TRACE(testing::Message() << edge.name << " edge of the block at (" << block.x
+                                            << ", " << block.y << ")");
+            const WindowPoint at =
+                view.at(block.x + edge.sideX * HALF, block.y + edge.sideY * HALF, FRONT);
+            // Along the axis across the edge, with pixel centres at n + 0.5.
+            const bool across = edge.sideX != 0;
+            const double line = across ? at.x : at.y;
+            const int outward = across ? edge.sideX : edge.sideY;
+            const int inside = outward > 0 ? static_cast<int>(std::ceil(line - 0.5)) - 1
+                                           : static_cast<int>(std::floor(line - 0.5)) + 1;
+            const int outside = inside + outward;
+            const int along = static_cast<int>(std::floor(across ? centre.y : centre.x));
+            auto pixel = [&](int n) {
+                return across ? picture.at(n, along) : picture.at(along, n);
+            };
+            EXPECT_TRUE(near(pixel(inside), blockColour(5), FACE_TOLERANCE))
+                << "pixel " << inside << " inside the edge at " << line;
+            EXPECT_TRUE(near(pixel(outside), panelGrey, FACE_TOLERANCE))
+                << "pixel " << outside << " outside the edge at " << line;
+        }
     }
 }
 
@@ -254,6 +319,30 @@ TEST_F(BoardPicture, FallingPieceTintsTheOutlinesOfItsColumnsOverTheFullHeight)
                 EXPECT_TRUE(near(blockAt(x, y), blockColour(c.colour), FACE_TOLERANCE))
                     << "piece block at (" << x << ", " << y << ")";
             }
+        }
+    }
+}
+
+TEST_F(BoardPicture, OutlinesOfEmptyPositionsAreClosedSquares)
+{
+    const struct {
+        int x;
+        int y;
+    } positions[] = {{0, 0}, {14, 0}, {7, 17}, {3, 26}, {0, 34}, {14, 34}};
+    const struct {
+        const char* name;
+        int sideX;
+        int sideY;
+    } sides[] = {{"left", -1, 0}, {"right", 1, 0}, {"bottom", 0, -1}, {"top", 0, 1}};
+    showOnlyBoard();
+    render();
+
+    for (const auto& position : positions) {
+        for (const auto& side : sides) {
+            EXPECT_TRUE(near(outlineSideAt(position.x, position.y, side.sideX, side.sideY),
+                             greyOutline, LINE_TOLERANCE))
+                << side.name << " side of the outline of (" << position.x << ", " << position.y
+                << ")";
         }
     }
 }

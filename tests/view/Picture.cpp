@@ -31,6 +31,11 @@ uint8_t channelOf(unsigned long pixel, unsigned long mask)
     return static_cast<uint8_t>(((pixel >> shift) & mask) * 255 / (mask ? mask : 1));
 }
 
+float brightness(const Colour& c)
+{
+    return c.red + c.green + c.blue;
+}
+
 }  // namespace
 
 Picture Picture::fromWindow(Display* display, Window window, int width, int height)
@@ -89,11 +94,21 @@ Colour Picture::meanAround(int x, int y, int r) const
 
 Colour Picture::brightestAround(int x, int y, int r) const
 {
-    auto sum = [](const Colour& c) { return c.red + c.green + c.blue; };
     Colour best = at(x, y);
     for (int dx = -r; dx <= r; ++dx) {
         const Colour c = at(x + dx, y);
-        if (sum(c) > sum(best))
+        if (brightness(c) > brightness(best))
+            best = c;
+    }
+    return best;
+}
+
+Colour Picture::brightestInColumnAround(int x, int y, int r) const
+{
+    Colour best = at(x, y);
+    for (int dy = -r; dy <= r; ++dy) {
+        const Colour c = at(x, y + dy);
+        if (brightness(c) > brightness(best))
             best = c;
     }
     return best;

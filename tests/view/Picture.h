@@ -33,6 +33,9 @@ public:
     // line drawn near x over a darker background.
     Colour brightestAround(int x, int y, int r) const;
 
+    // The same in the column x from y - r to y + r: a thin line across it.
+    Colour brightestInColumnAround(int x, int y, int r) const;
+
     // The brightest channel of any pixel.
     float brightest() const;
 
