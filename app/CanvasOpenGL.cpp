@@ -1,6 +1,7 @@
 #include "app/CanvasOpenGL.h"
 
 #include "game/Game.h"
+#include "game/SidewaysMove.h"
 
 #include <GL/glx.h>
 
@@ -58,18 +59,6 @@ void CanvasOpenGL::OnRealized(wxWindowCreateEvent&)
 {
     GetParent()->SendSizeEvent(wxSEND_EVENT_POST);
 }
-
-namespace {
-
-// A sideways move is tried and taken back when the piece has no room there.
-void moveSideways(Game& game, int columns)
-{
-    game.pieceX += columns;
-    if (!game.fits())
-        game.pieceX -= columns;
-}
-
-}  // namespace
 
 void CanvasOpenGL::OnKeyDown(wxKeyEvent& event)
 {

@@ -1,7 +1,7 @@
 #include "app/OpenglFrm.h"
 
 #include "app/CanvasOpenGL.h"
-#include "app/GamePeriod.h"
+#include "game/GamePeriod.h"
 #include "view/Scene.h"
 
 #include <wx/button.h>

@@ -48,7 +48,6 @@ public:
 private:
     static Game seededGame(unsigned seed);
 
-    void moveSideways(int dx);
     void checkNewGame() const;
     void checkCells() const;
     void checkCounters(const Game& before);

@@ -1,4 +1,5 @@
 #include "game/Game.h"
+#include "game/SidewaysMove.h"
 #include "tests/game/GameSetup.h"
 #include "tests/game/ShapePictures.h"
 
@@ -16,14 +17,6 @@ struct Position {
 
 const char* const upright = shapes::catalogue[shapes::Bar];  // column x, rows y-2..y+1
 const char* const flat = shapes::turnedOnce[shapes::Bar];    // row y, columns x-1..x+2
-
-// A sideways move as the keyboard makes it: move, and move back when there is no room.
-void moveSideways(Game& game, int dx)
-{
-    game.pieceX += dx;
-    if (!game.fits())
-        game.pieceX -= dx;
-}
 
 }  // namespace
 
