@@ -2,7 +2,9 @@
 
 #include "game/Game.h"
 #include "game/SidewaysMove.h"
+#include "view/Scene.h"
 
+#include <GL/gl.h>
 #include <GL/glx.h>
 
 BEGIN_EVENT_TABLE(CanvasOpenGL, wxGLCanvas)
@@ -51,6 +53,17 @@ CanvasOpenGL::~CanvasOpenGL() = default;
 bool CanvasOpenGL::MakeCurrent()
 {
     return context && GetXWindow() && SetCurrent(*context);
+}
+
+void CanvasOpenGL::SetUpView(const Game& game)
+{
+    MakeCurrent();
+    scene::setUpLastingState();
+    const wxSize size = GetClientSize();
+    const double scale = GetContentScaleFactor();
+    glViewport(0, 0, static_cast<int>(scale * size.GetWidth()),
+               static_cast<int>(scale * size.GetHeight()));
+    game.setProjection(static_cast<float>(size.GetWidth()) / static_cast<float>(size.GetHeight()));
 }
 
 // The viewport can only be set once the view has its window, and the
