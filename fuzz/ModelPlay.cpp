@@ -96,9 +96,9 @@ Game ModelPlay::seededGame(unsigned seed)
     return Game();
 }
 
-ModelPlay::ModelPlay(unsigned seed)
-    : seed(seed),
-      game(seededGame(seed)),
+ModelPlay::ModelPlay(unsigned dealSeed)
+    : seed(dealSeed),
+      game(seededGame(dealSeed)),
       expectedLevel(1)
 {
     watching = this;

@@ -34,7 +34,7 @@ public:
 
     static Summary play(const uint8_t* data, size_t size);
 
-    explicit ModelPlay(unsigned seed);
+    explicit ModelPlay(unsigned dealSeed);
     ~ModelPlay();
     ModelPlay(const ModelPlay&) = delete;
     ModelPlay& operator=(const ModelPlay&) = delete;
