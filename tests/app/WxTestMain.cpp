@@ -29,6 +29,10 @@ wxIMPLEMENT_APP_NO_MAIN(TestApp);
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (as ctest does to find them, at build time) needs no
+    // display.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     wxSetAssertHandler(failOnAssert);
     return runWithToolkit(argc, argv, "the window tests", [] { return RUN_ALL_TESTS(); });
 }
