@@ -1,7 +1,7 @@
 #include "app/OpenglFrm.h"
 
 #include "app/CanvasOpenGL.h"
-#include "app/GamePeriod.h"
+#include "game/GamePeriod.h"
 #include "view/Scene.h"
 
 #include <wx/button.h>
@@ -160,23 +160,11 @@ void OpenglFrm::InitGL()
     }
     std::string info = scene::infoText(nullptr, nullptr, nullptr);
     if (ViewHasContext()) {
-        SetUpView();
+        Canvas->SetUpView(Game);
         info = scene::implementationInfo();
     }
     report(info, "OpenGl Info");
     FrameCount = 0;
-}
-
-// The state a render tick needs: current context, lasting state, viewport
-// and projection for the view's whole client area.
-void OpenglFrm::SetUpView()
-{
-    Canvas->MakeCurrent();
-    scene::setUpLastingState();
-    const wxSize size = Canvas->GetClientSize();
-    const double scale = Canvas->GetContentScaleFactor();
-    glViewport(0, 0, scaled(scale, size.GetWidth()), scaled(scale, size.GetHeight()));
-    Game.setProjection(static_cast<float>(size.GetWidth()) / static_cast<float>(size.GetHeight()));
 }
 
 void OpenglFrm::ResizeGL(int W, int H)
