@@ -1,7 +1,10 @@
 #include "app/CanvasOpenGL.h"
 
 #include "game/Game.h"
+#include "game/SidewaysMove.h"
+#include "view/Scene.h"
 
+#include <GL/gl.h>
 #include <GL/glx.h>
 
 BEGIN_EVENT_TABLE(CanvasOpenGL, wxGLCanvas)
@@ -52,24 +55,23 @@ bool CanvasOpenGL::MakeCurrent()
     return context && GetXWindow() && SetCurrent(*context);
 }
 
+void CanvasOpenGL::SetUpView(const Game& game)
+{
+    MakeCurrent();
+    scene::setUpLastingState();
+    const wxSize size = GetClientSize();
+    const double scale = GetContentScaleFactor();
+    glViewport(0, 0, static_cast<int>(scale * size.GetWidth()),
+               static_cast<int>(scale * size.GetHeight()));
+    game.setProjection(static_cast<float>(size.GetWidth()) / static_cast<float>(size.GetHeight()));
+}
+
 // The viewport can only be set once the view has its window, and the
 // toolkit need not send the frame a size event after that: ask for one.
 void CanvasOpenGL::OnRealized(wxWindowCreateEvent&)
 {
     GetParent()->SendSizeEvent(wxSEND_EVENT_POST);
 }
-
-namespace {
-
-// A sideways move is tried and taken back when the piece has no room there.
-void moveSideways(Game& game, int columns)
-{
-    game.pieceX += columns;
-    if (!game.fits())
-        game.pieceX -= columns;
-}
-
-}  // namespace
 
 void CanvasOpenGL::OnKeyDown(wxKeyEvent& event)
 {

@@ -23,6 +23,11 @@ public:
     // context or while the view has no window on the display.
     bool MakeCurrent();
 
+    // What every frame of the view needs, for the game given: the context
+    // current, the lasting state, the viewport over the whole drawable and
+    // the projection for the view's shape.
+    void SetUpView(const Game& game);
+
     Game* GamePtr;
 
 private:

@@ -1,8 +1,8 @@
 #include "app/OpenglFrm.h"
 
 #include "app/CanvasOpenGL.h"
-#include "app/GamePeriod.h"
 #include "app/InfoBox.h"
+#include "game/GamePeriod.h"
 #include "view/Scene.h"
 
 #include <wx/button.h>
@@ -161,24 +161,12 @@ void OpenglFrm::InitGL()
     }
     std::string info = scene::infoText(nullptr, nullptr, nullptr);
     if (ViewHasContext()) {
-        SetUpView();
+        Canvas->SetUpView(Game);
         info = scene::implementationInfo();
     }
     InfoBox box(info, "OpenGl Info");
     box.ShowModal();
     FrameCount = 0;
-}
-
-// The state a render tick needs: current context, lasting state, viewport
-// and projection for the view's whole client area.
-void OpenglFrm::SetUpView()
-{
-    Canvas->MakeCurrent();
-    scene::setUpLastingState();
-    const wxSize size = Canvas->GetClientSize();
-    const double scale = Canvas->GetContentScaleFactor();
-    glViewport(0, 0, scaled(scale, size.GetWidth()), scaled(scale, size.GetHeight()));
-    Game.setProjection(static_cast<float>(size.GetWidth()) / static_cast<float>(size.GetHeight()));
 }
 
 void OpenglFrm::ResizeGL(int W, int H)

@@ -50,7 +50,6 @@ private:
     bool ViewHasContext() const;
     void SizeSpinButton(const wxPoint& position, const wxSize& size);
     void InitGL();
-    void SetUpView();
     void RealizeWhileHidden();
     void UnrealizeUntilShown();
     void RestartGameTimer(int32_t period);

@@ -1,15 +1,12 @@
 #include "app/OpenglFrmApp.h"
 
-#include "app/OpenglFrm.h"
+#include "app/MainWindow.h"
 
 IMPLEMENT_APP(OpenglFrmApp)
 
 bool OpenglFrmApp::OnInit()
 {
-    OpenglFrm* frame = new OpenglFrm(nullptr, 1, "Opengl", wxDefaultPosition, wxDefaultSize,
-                                     wxDEFAULT_FRAME_STYLE);
-    SetTopWindow(frame);
-    frame->Show(true);
+    openMainWindow();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "bench/GameOverCount.h"
 
 #include "game/Game.h"
+#include "game/SidewaysMove.h"
 
 #include <benchmark/benchmark.h>
 
@@ -173,9 +174,7 @@ void MoveSideways(benchmark::State& state)
     Game game = gameAtSpawn(boards::fillMidGame, T_SHAPE);
     int direction = 1;
     for (auto _ : state) {
-        game.pieceX += direction;
-        if (!game.fits())
-            game.pieceX -= direction;
+        moveSideways(game, direction);
         direction = -direction;
         benchmark::DoNotOptimize(game.pieceX);
     }

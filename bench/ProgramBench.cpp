@@ -10,18 +10,19 @@
 //   program_bench startup --runs 5 --out FILE     start-up, in fresh processes
 //   program_bench by-hand --out FILE              the drawing timed by hand in the window
 #include "bench/AllocationCounter.h"
-#include "bench/BoxAnswerer.h"
 #include "bench/JsonWriter.h"
 #include "bench/KeySender.h"
 #include "bench/SampleSummary.h"
 #include "bench/TickProbe.h"
 
 #include "app/CanvasOpenGL.h"
+#include "app/MainWindow.h"
 #include "app/OpenglFrm.h"
+#include "tests/harness/MessageBoxLog.h"
+#include "tests/harness/Toolkit.h"
 #include "view/Scene.h"
 
 #include <wx/app.h>
-#include <wx/init.h>
 #include <wx/timer.h>
 
 #include <GL/gl.h>
@@ -170,27 +171,16 @@ void printSummary(const char* label, const SampleSummary& s)
                 s.max, s.count);
 }
 
-// The program's start: the main window built, made the top window and
-// shown, as the application object of the program does it.
-OpenglFrm* openMainWindow()
-{
-    auto* frame = new OpenglFrm(nullptr, 1, "Opengl", wxDefaultPosition, wxDefaultSize,
-                                wxDEFAULT_FRAME_STYLE);
-    wxTheApp->SetTopWindow(frame);
-    frame->Show(true);
-    return frame;
-}
-
 // One run of the main window under the probe, until it is closed the way a
 // user closes it (which shows "close!", answered too).
 class WatchedRun {
 public:
-    explicit WatchedRun(ProgramBenchApp& app)
-        : app(app),
+    explicit WatchedRun(ProgramBenchApp& application)
+        : app(application),
           probe(20000),
           frame(nullptr)
     {
-        app.watch(&probe);
+        application.watch(&probe);
         memory.reserve(1000);
     }
 
@@ -217,7 +207,7 @@ public:
 
     OpenglFrm& window() { return *frame; }
     const TickProbe& ticks() const { return probe; }
-    const BoxAnswerer& boxes() const { return answerer; }
+    const MessageBoxLog& boxes() const { return answerer; }
     Clock::time_point shownAt() const { return shown; }
 
     // The figures of the steady part of the run, from a second after the
@@ -341,7 +331,7 @@ private:
     {
         return std::any_of(
             answerer.boxes().begin(), answerer.boxes().end(),
-            [&](const BoxAnswerer::Box& box) { return box.shown >= from && box.shown <= to; });
+            [&](const ShownBox& box) { return box.shown >= from && box.shown <= to; });
     }
 
     void beginSteady()
@@ -372,7 +362,7 @@ private:
     }
 
     ProgramBenchApp& app;
-    BoxAnswerer answerer;
+    MessageBoxLog answerer;
     TickProbe probe;
     OpenglFrm* frame;
     wxTimer steadyTimer;
@@ -693,13 +683,6 @@ int main(int argc, char** argv)
     if (options.mode == "startup")
         return startup(options, "/proc/self/exe");
 
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "program_bench: needs an X display\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    const int result = runMode(options, start);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
+    return runWithToolkit(argc, argv, "program_bench",
+                          [&options, &start] { return runMode(options, start); });
 }

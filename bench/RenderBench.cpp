@@ -6,19 +6,18 @@
 // swap may return before the renderer is done.
 #include "bench/AllocationCounter.h"
 #include "bench/Boards.h"
-#include "bench/BoxAnswerer.h"
 #include "bench/JsonWriter.h"
 #include "bench/SampleSummary.h"
 
 #include "app/CanvasOpenGL.h"
 #include "game/Game.h"
+#include "tests/harness/EventLoop.h"
+#include "tests/harness/MessageBoxLog.h"
+#include "tests/harness/Toolkit.h"
 #include "view/Scene.h"
 
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
-#include <wx/init.h>
-#include <wx/timer.h>
 
 #include <GL/gl.h>
 #include <X11/Xlib.h>
@@ -49,15 +48,6 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-void runEventLoopFor(int milliseconds)
-{
-    wxEventLoop loop;
-    wxTimer stop;
-    stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    stop.StartOnce(milliseconds);
-    loop.Run();
-}
-
 // A frame holding nothing but the program's canvas, at a client size given.
 class CanvasWindow {
 public:
@@ -81,15 +71,11 @@ public:
         for (int wait = 0; wait < 150 && !ready(size); ++wait) {
             if (wait % 10 == 0 && frame->GetClientSize() != size)
                 frame->SetClientSize(size);
-            runEventLoopFor(20);
+            runEventLoopFor(std::chrono::milliseconds(20));
         }
         if (!ready(size))
             return false;
-        canvas->MakeCurrent();
-        scene::setUpLastingState();
-        glViewport(0, 0, size.GetWidth(), size.GetHeight());
-        game.setProjection(static_cast<float>(size.GetWidth()) /
-                           static_cast<float>(size.GetHeight()));
+        canvas->SetUpView(game);
         return true;
     }
 
@@ -260,9 +246,9 @@ Game gameWith(const Board& board)
 
 class RenderBench {
 public:
-    RenderBench(CanvasWindow& window, int frames)
-        : window(window),
-          frames(frames)
+    RenderBench(CanvasWindow& canvasWindow, int framesPerFigure)
+        : window(canvasWindow),
+          frames(framesPerFigure)
     {
     }
 
@@ -503,18 +489,10 @@ wxIMPLEMENT_APP_NO_MAIN(RenderBenchApp);
 int main(int argc, char** argv)
 {
     const Options options = parse(argc, argv);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "render_bench: needs an X display\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    int result = 0;
-    {
-        BoxAnswerer answerer;
-        result = run(options);
-        runEventLoopFor(50);
-    }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
+    return runWithToolkit(argc, argv, "render_bench", [&options] {
+        MessageBoxLog answerer;
+        const int result = run(options);
+        runEventLoopFor(std::chrono::milliseconds(50));
+        return result;
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "fuzz/ShadowBoard.h"
 #include "game/GameOverReport.h"
+#include "game/SidewaysMove.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,9 +96,9 @@ Game ModelPlay::seededGame(unsigned seed)
     return Game();
 }
 
-ModelPlay::ModelPlay(unsigned seed)
-    : seed(seed),
-      game(seededGame(seed)),
+ModelPlay::ModelPlay(unsigned dealSeed)
+    : seed(dealSeed),
+      game(seededGame(dealSeed)),
       expectedLevel(1)
 {
     watching = this;
@@ -130,10 +131,10 @@ void ModelPlay::apply(Action action)
         game.drop();
         break;
     case Action::Left:
-        moveSideways(-1);
+        moveSideways(game, -1);
         break;
     case Action::Right:
-        moveSideways(+1);
+        moveSideways(game, +1);
         break;
     case Action::Rotate:
         game.rotate();
@@ -167,13 +168,6 @@ void ModelPlay::apply(Action action)
     checkRoom(before);
     if (action == Action::Step)
         game.levelUp = false;
-}
-
-void ModelPlay::moveSideways(int dx)
-{
-    game.pieceX += dx;
-    if (!game.fits())
-        game.pieceX -= dx;
 }
 
 void ModelPlay::gameOverReported(int finishedLines)

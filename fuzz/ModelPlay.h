@@ -34,7 +34,7 @@ public:
 
     static Summary play(const uint8_t* data, size_t size);
 
-    explicit ModelPlay(unsigned seed);
+    explicit ModelPlay(unsigned dealSeed);
     ~ModelPlay();
     ModelPlay(const ModelPlay&) = delete;
     ModelPlay& operator=(const ModelPlay&) = delete;
@@ -48,7 +48,6 @@ public:
 private:
     static Game seededGame(unsigned seed);
 
-    void moveSideways(int dx);
     void checkNewGame() const;
     void checkCells() const;
     void checkCounters(const Game& before);

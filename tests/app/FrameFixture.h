@@ -1,23 +1,11 @@
 #pragma once
 
 #include "app/OpenglFrm.h"
-#include "tests/app/MessageBoxLog.h"
 #include "tests/app/WxPrinters.h"
+#include "tests/harness/EventLoop.h"
+#include "tests/harness/MessageBoxLog.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <functional>
-
-// Runs the toolkit's event loop, timers and all, for the given time.
-void runEventLoopFor(std::chrono::milliseconds duration);
-
-// Runs the toolkit's event loop until done() holds, looked at every 2 ms,
-// or until the limit has passed; answers whether done() held.
-bool runEventLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
-
-// Deletes windows that were destroyed, as the toolkit does when idle.
-void processIdle();
 
 // Builds the main window as the program does, every box answered and
 // logged, and takes it down again after the test.

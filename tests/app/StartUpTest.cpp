@@ -201,7 +201,8 @@ TEST_F(InfoBoxOpenFixture, ViewIsSetUpBeforeTheBoxOpens)
     const wxSize physical(static_cast<int>(scaleInBox * canvasInBox.x),
                           static_cast<int>(scaleInBox * canvasInBox.y));
     EXPECT_EQ(viewportInBox, physical);
-    EXPECT_NEAR(aspectInBox, static_cast<float>(canvasInBox.x) / canvasInBox.y, 1e-5);
+    EXPECT_NEAR(aspectInBox, static_cast<float>(canvasInBox.x) / static_cast<float>(canvasInBox.y),
+                1e-5);
 }
 
 TEST_F(InfoBoxOpenFixture, GameAndViewRunBehindTheBoxAndTheFrameCountStartsAfterIt)

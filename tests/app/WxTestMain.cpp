@@ -1,10 +1,11 @@
 // Starts the toolkit for the window tests, the way the toolkit's own tests
 // do: no main window of the program's, and every failed wx assertion is a
 // test failure rather than a dialog that blocks the run.
+#include "tests/harness/Toolkit.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/init.h>
 
 namespace {
 
@@ -28,14 +29,10 @@ wxIMPLEMENT_APP_NO_MAIN(TestApp);
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (as ctest does to find them, at build time) needs no
+    // display.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     wxSetAssertHandler(failOnAssert);
-    if (!wxEntryStart(argc, argv)) {
-        fprintf(stderr, "the window tests need an X display\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    const int result = RUN_ALL_TESTS();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
+    return runWithToolkit(argc, argv, "the window tests", [] { return RUN_ALL_TESTS(); });
 }

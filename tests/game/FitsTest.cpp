@@ -1,4 +1,5 @@
 #include "game/Game.h"
+#include "game/SidewaysMove.h"
 #include "tests/game/GameSetup.h"
 #include "tests/game/ShapePictures.h"
 
@@ -9,21 +10,8 @@
 
 namespace {
 
-struct Position {
-    int x;
-    int y;
-};
-
 const char* const upright = shapes::catalogue[shapes::Bar];  // column x, rows y-2..y+1
 const char* const flat = shapes::turnedOnce[shapes::Bar];    // row y, columns x-1..x+2
-
-// A sideways move as the keyboard makes it: move, and move back when there is no room.
-void moveSideways(Game& game, int dx)
-{
-    game.pieceX += dx;
-    if (!game.fits())
-        game.pieceX -= dx;
-}
 
 }  // namespace
 
@@ -66,8 +54,7 @@ TEST(Fits, WallsFloorTopAndSettledCellsBlockOnlyOccupiedGridCells)
         SCOPED_TRACE(c.name);
         Game game;
         setPiece(game, c.piece, c.centre.x, c.centre.y);
-        for (const Position p : c.settled)
-            game.setCell(p.x, p.y, 3);
+        fillCells(game, c.settled);
         EXPECT_EQ(game.fits(), c.expected) << pieceCells(game);
     }
 }
@@ -93,8 +80,7 @@ TEST(SidewaysMove, StopsAtTheWallsAndAtSettledCells)
         SCOPED_TRACE(c.name);
         Game game;
         setPiece(game, c.piece, c.startX, 27);
-        for (const Position p : c.settled)
-            game.setCell(p.x, p.y, 3);
+        fillCells(game, c.settled);
         const std::string board = occupiedCells(game);
         for (int n = 0; n < BOARD_WIDTH; ++n)
             moveSideways(game, c.dx);

@@ -10,11 +10,6 @@
 
 namespace {
 
-struct Position {
-    int x;
-    int y;
-};
-
 // The 5 x 5 window of the spawn: columns 5..9, rows 25..29.
 std::vector<Position> spawnWindow()
 {
@@ -78,8 +73,7 @@ TEST(GameOver, ABlockedSpawnEmptiesTheBoardReportsOnceAndGoesOn)
         game.lines = 12;
         game.level = 3;
         game.levelUp = true;
-        for (const Position p : c.taken)
-            game.setCell(p.x, p.y, 4);
+        fillCells(game, c.taken, 4);
         placeShape(game, shapes::Square, 1, 0);  // resting on the floor
         seedNextDeal(shapes::Bar);
         (game.*c.lockingMove)();
@@ -111,8 +105,7 @@ TEST(GameOver, TheNextGameBehindTheReportKeepsItsOwnCount)
         game.step();
     });
     game.lines = 12;
-    for (const Position p : spawnWindow())
-        game.setCell(p.x, p.y, 4);
+    fillCells(game, spawnWindow(), 4);
     placeShape(game, shapes::Square, 1, 0);
     seedNextDeal(shapes::T);
     game.settle();

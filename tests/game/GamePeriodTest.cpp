@@ -1,4 +1,4 @@
-#include "app/GamePeriod.h"
+#include "game/GamePeriod.h"
 
 #include <gtest/gtest.h>
 

@@ -60,6 +60,12 @@ void placeShape(Game& game, int shape, int x, int y)
     setPiece(game, shapes::catalogue[shape], x, y);
 }
 
+void fillCells(Game& game, const std::vector<Position>& positions, int16_t colour)
+{
+    for (const Position p : positions)
+        game.setCell(p.x, p.y, colour);
+}
+
 void fillRowExcept(Game& game, int y, int gapX, int16_t colour)
 {
     for (int x = 0; x < BOARD_WIDTH; ++x) {

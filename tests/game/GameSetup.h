@@ -3,9 +3,16 @@
 #include "game/Game.h"
 
 #include <string>
+#include <vector>
 
 // Small helpers that put a Game into the position a test needs and read
 // back what it shows, in forms that make a failure readable.
+
+// A board position: column x, row y.
+struct Position {
+    int x;
+    int y;
+};
 
 // A piece grid as a picture (see ShapePictures.h).
 std::string pictureOf(const int16_t grid[PIECE_CELLS]);
@@ -15,6 +22,9 @@ void setPiece(Game& game, const std::string& picture, int x, int y);
 
 // Makes catalogue shape `shape`, as drawn in the catalogue, the falling piece.
 void placeShape(Game& game, int shape, int x, int y);
+
+// Gives each of the board positions `colour`.
+void fillCells(Game& game, const std::vector<Position>& positions, int16_t colour = 3);
 
 // Fills board row y with `colour`, leaving column gapX empty (gapX outside
 // the board fills the whole row).

@@ -10,11 +10,6 @@
 
 namespace {
 
-struct Position {
-    int x;
-    int y;
-};
-
 bool sameCells(const Game& a, const Game& b)
 {
     return std::equal(std::begin(a.cells), std::end(a.cells), std::begin(b.cells));

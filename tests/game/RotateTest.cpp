@@ -9,11 +9,6 @@
 
 namespace {
 
-struct Position {
-    int x;
-    int y;
-};
-
 const char* const upright = shapes::catalogue[shapes::Bar];
 const char* const flat = shapes::turnedOnce[shapes::Bar];
 
@@ -59,8 +54,7 @@ TEST(Rotate, ABlockedTurnChangesNothing)
         SCOPED_TRACE(c.name);
         Game game;
         setPiece(game, c.piece, c.centre.x, c.centre.y);
-        for (const Position p : c.settled)
-            game.setCell(p.x, p.y, 3);
+        fillCells(game, c.settled);
         const std::string board = occupiedCells(game);
         game.rotate();
         EXPECT_EQ(pictureOf(game.piece), c.piece);

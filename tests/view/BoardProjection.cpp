@@ -11,10 +11,10 @@ constexpr double CENTRE_Y = 17.0;
 
 }  // namespace
 
-BoardProjection::BoardProjection(int viewportWidth, int viewportHeight, double aspect)
+BoardProjection::BoardProjection(int viewportWidth, int viewportHeight, double viewAspect)
     : width(viewportWidth),
       height(viewportHeight),
-      aspect(aspect)
+      aspect(viewAspect)
 {
 }
 

@@ -12,7 +12,7 @@ struct WindowPoint {
 class BoardProjection {
 public:
     // The viewport in window pixels and the aspect handed to the projection.
-    BoardProjection(int viewportWidth, int viewportHeight, double aspect);
+    BoardProjection(int viewportWidth, int viewportHeight, double viewAspect);
 
     // Board coordinates: column x, row y, z toward the viewer, one unit per
     // position; the centre of position (x, y) is (x, y, 0).

@@ -89,7 +89,8 @@ Colour Picture::meanAround(int x, int y, int r) const
             ++count;
         }
     }
-    return {sum.red / count, sum.green / count, sum.blue / count};
+    const auto cells = static_cast<float>(count);
+    return {sum.red / cells, sum.green / cells, sum.blue / cells};
 }
 
 Colour Picture::brightestAround(int x, int y, int r) const

@@ -3,6 +3,7 @@
 #include <wx/modalhook.h>
 #include <wx/string.h>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -11,17 +12,19 @@ class wxDialog;
 struct ShownBox {
     wxString message;
     wxString caption;
+    std::chrono::steady_clock::time_point shown;
     // The box itself, for an action run while it stands open; null in the log.
     wxDialog* dialog = nullptr;
 };
 
-// Answers every modal box with OK without showing it, and keeps what each
-// said, for as long as it lives. Boxes opened from inside a box (the clock
-// keeps running behind one) are answered too.
+// Answers every modal box with OK at once without showing it, as a quick
+// player would, and keeps what each said and when it came, for as long as
+// it lives. Boxes opened from inside a box (the clock keeps running behind
+// one) are answered too.
 class MessageBoxLog : public wxModalDialogHook {
 public:
-    MessageBoxLog() { Register(); }
-    ~MessageBoxLog() override { Unregister(); }
+    MessageBoxLog();
+    ~MessageBoxLog() override;
 
     const std::vector<ShownBox>& boxes() const { return shown; }
     void clear() { shown.clear(); }
