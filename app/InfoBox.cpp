@@ -1,11 +1,11 @@
 #include "app/InfoBox.h"
 
+#include <wx/arrstr.h>
 #include <wx/artprov.h>
 #include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
-#include <wx/textwrapper.h>
 
 #include <algorithm>
 #include <gtk/gtk.h>
@@ -21,23 +21,28 @@ constexpr int WRAP_CHARACTERS = 60;
 constexpr int AREA_SHARE_PERCENT = 90;
 
 // The number of lines a text makes in a text area of a given width, which
-// wraps it at blanks and breaks it at its line feeds.
-class LineCounter : public wxTextWrapper {
-public:
-    int Count(wxWindow* window, const wxString& text, int width)
-    {
-        lines = 1;
-        Wrap(window, text, width);
-        return lines;
+// breaks it at its line feeds and wraps it at blanks. Each word is measured
+// once: measuring the growing line after every character, as the toolkit's
+// own wrapper does, takes a fifth of a second for a long extension list.
+int wrappedLineCount(const wxWindow& window, const wxString& text, int width)
+{
+    const int blank = window.GetTextExtent(" ").GetWidth();
+    int lines = 0;
+    for (const wxString& paragraph : wxSplit(text, '\n', '\0')) {
+        ++lines;
+        int used = -blank;
+        for (const wxString& word : wxSplit(paragraph, ' ', '\0')) {
+            const int wordWidth = window.GetTextExtent(word).GetWidth();
+            if (used > 0 && used + blank + wordWidth > width) {
+                ++lines;
+                used = wordWidth;
+            } else {
+                used += blank + wordWidth;
+            }
+        }
     }
-
-protected:
-    void OnOutputLine(const wxString&) override {}
-    void OnNewLine() override { ++lines; }
-
-private:
-    int lines = 1;
-};
+    return lines;
+}
 
 }  // namespace
 
@@ -92,7 +97,7 @@ wxSize InfoBox::TextAreaSize(const wxString& message, const wxSize& available) c
     // What the text area takes for one line: the line, its borders and
     // margins, and the scroll bar beside it.
     const wxSize oneLine = Text->GetSizeFromTextSize(0, 1);
-    const int lines = LineCounter().Count(Text, message, width - oneLine.x);
+    const int lines = wrappedLineCount(*Text, message, width - oneLine.x);
     const int height = std::min((lines - 1) * Text->GetCharHeight() + oneLine.y, available.y);
     return wxSize(width, std::max(height, oneLine.y));
 }
