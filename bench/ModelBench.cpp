@@ -46,6 +46,17 @@ void reportGameOvers(benchmark::State& state, long before)
     state.counters["game_overs"] = static_cast<double>(gameovercount::reported() - before);
 }
 
+// Runs OPERATION on one game again and again, each call from where the last
+// left it.
+template <typename Operation>
+void onOneGame(benchmark::State& state, Game game, Operation operation)
+{
+    for (auto _ : state) {
+        operation(game);
+        benchmark::DoNotOptimize(game);
+    }
+}
+
 void Restore(benchmark::State& state)
 {
     const Game saved = gameAtSpawn(boards::fillMidGame, T_SHAPE);
@@ -124,11 +135,8 @@ BENCHMARK(ClearLinesFourFull);
 // The row scan of a tick where no row is full.
 void ClearLinesNoneFull(benchmark::State& state)
 {
-    Game game = gameAtSpawn(boards::fillMidGame, T_SHAPE);
-    for (auto _ : state) {
-        game.clearLines();
-        benchmark::DoNotOptimize(game.lines);
-    }
+    onOneGame(state, gameAtSpawn(boards::fillMidGame, T_SHAPE),
+              [](Game& game) { game.clearLines(); });
 }
 BENCHMARK(ClearLinesNoneFull);
 
@@ -148,23 +156,16 @@ BENCHMARK_CAPTURE(Fits, on_stack, true);
 // cycles through the four forms.
 void RotateWithRoom(benchmark::State& state)
 {
-    Game game = gameAtSpawn(boards::fillMidGame, T_SHAPE);
-    for (auto _ : state) {
-        game.rotate();
-        benchmark::DoNotOptimize(game.piece);
-    }
+    onOneGame(state, gameAtSpawn(boards::fillMidGame, T_SHAPE), [](Game& game) { game.rotate(); });
 }
 BENCHMARK(RotateWithRoom);
 
 // The up arrow refused: the upright bar against the left wall.
 void RotateBlocked(benchmark::State& state)
 {
-    Game game = gameAtSpawn(emptyBoard, BAR_SHAPE);
-    game.pieceX = 0;
-    for (auto _ : state) {
-        game.rotate();
-        benchmark::DoNotOptimize(game.piece);
-    }
+    Game againstWall = gameAtSpawn(emptyBoard, BAR_SHAPE);
+    againstWall.pieceX = 0;
+    onOneGame(state, againstWall, [](Game& game) { game.rotate(); });
 }
 BENCHMARK(RotateBlocked);
 
