@@ -57,6 +57,20 @@ void onOneGame(benchmark::State& state, Game game, Operation operation)
     }
 }
 
+// Runs OPERATION on a fresh copy of SAVED at every call (so the figure
+// includes one Restore) and returns the game the last call left.
+template <typename Operation>
+Game fromSaved(benchmark::State& state, const Game& saved, Operation operation)
+{
+    Game game = saved;
+    for (auto _ : state) {
+        game = saved;
+        operation(game);
+        benchmark::DoNotOptimize(game);
+    }
+    return game;
+}
+
 void Restore(benchmark::State& state)
 {
     const Game saved = gameAtSpawn(boards::fillMidGame, T_SHAPE);
@@ -88,13 +102,8 @@ void StepLocking(benchmark::State& state)
 {
     Game saved = gameAtSpawn(boards::fillMidGame, T_SHAPE);
     saved.pieceY = restingRow(saved);
-    Game game = saved;
     const long before = gameovercount::reported();
-    for (auto _ : state) {
-        game = saved;
-        game.step();
-        benchmark::DoNotOptimize(game);
-    }
+    fromSaved(state, saved, [](Game& game) { game.step(); });
     reportGameOvers(state, before);
 }
 BENCHMARK(StepLocking);
@@ -104,13 +113,8 @@ BENCHMARK(StepLocking);
 void DropFromSpawn(benchmark::State& state, void (*fill)(Game&), int shape)
 {
     const Game saved = gameAtSpawn(fill, shape);
-    Game game = saved;
     const long before = gameovercount::reported();
-    for (auto _ : state) {
-        game = saved;
-        game.drop();
-        benchmark::DoNotOptimize(game);
-    }
+    fromSaved(state, saved, [](Game& game) { game.drop(); });
     state.counters["rows_fallen"] = SPAWN_Y - restingRow(saved);
     reportGameOvers(state, before);
 }
@@ -122,13 +126,8 @@ BENCHMARK_CAPTURE(DropFromSpawn, bar_on_empty_board, emptyBoard, BAR_SHAPE);
 void ClearLinesFourFull(benchmark::State& state)
 {
     const Game saved = gameAtSpawn(boards::fillFourFullRows, T_SHAPE);
-    Game game = saved;
-    for (auto _ : state) {
-        game = saved;
-        game.clearLines();
-        benchmark::DoNotOptimize(game);
-    }
-    state.counters["lines_per_call"] = game.lines - saved.lines;
+    const Game last = fromSaved(state, saved, [](Game& game) { game.clearLines(); });
+    state.counters["lines_per_call"] = last.lines - saved.lines;
 }
 BENCHMARK(ClearLinesFourFull);
 
