@@ -46,6 +46,31 @@ void reportGameOvers(benchmark::State& state, long before)
     state.counters["game_overs"] = static_cast<double>(gameovercount::reported() - before);
 }
 
+// Runs OPERATION on one game again and again, each call from where the last
+// left it.
+template <typename Operation>
+void onOneGame(benchmark::State& state, Game game, Operation operation)
+{
+    for (auto _ : state) {
+        operation(game);
+        benchmark::DoNotOptimize(game);
+    }
+}
+
+// Runs OPERATION on a fresh copy of SAVED at every call (so the figure
+// includes one Restore) and returns the game the last call left.
+template <typename Operation>
+Game fromSaved(benchmark::State& state, const Game& saved, Operation operation)
+{
+    Game game = saved;
+    for (auto _ : state) {
+        game = saved;
+        operation(game);
+        benchmark::DoNotOptimize(game);
+    }
+    return game;
+}
+
 void Restore(benchmark::State& state)
 {
     const Game saved = gameAtSpawn(boards::fillMidGame, T_SHAPE);
@@ -77,13 +102,8 @@ void StepLocking(benchmark::State& state)
 {
     Game saved = gameAtSpawn(boards::fillMidGame, T_SHAPE);
     saved.pieceY = restingRow(saved);
-    Game game = saved;
     const long before = gameovercount::reported();
-    for (auto _ : state) {
-        game = saved;
-        game.step();
-        benchmark::DoNotOptimize(game);
-    }
+    fromSaved(state, saved, [](Game& game) { game.step(); });
     reportGameOvers(state, before);
 }
 BENCHMARK(StepLocking);
@@ -93,13 +113,8 @@ BENCHMARK(StepLocking);
 void DropFromSpawn(benchmark::State& state, void (*fill)(Game&), int shape)
 {
     const Game saved = gameAtSpawn(fill, shape);
-    Game game = saved;
     const long before = gameovercount::reported();
-    for (auto _ : state) {
-        game = saved;
-        game.drop();
-        benchmark::DoNotOptimize(game);
-    }
+    fromSaved(state, saved, [](Game& game) { game.drop(); });
     state.counters["rows_fallen"] = SPAWN_Y - restingRow(saved);
     reportGameOvers(state, before);
 }
@@ -111,24 +126,16 @@ BENCHMARK_CAPTURE(DropFromSpawn, bar_on_empty_board, emptyBoard, BAR_SHAPE);
 void ClearLinesFourFull(benchmark::State& state)
 {
     const Game saved = gameAtSpawn(boards::fillFourFullRows, T_SHAPE);
-    Game game = saved;
-    for (auto _ : state) {
-        game = saved;
-        game.clearLines();
-        benchmark::DoNotOptimize(game);
-    }
-    state.counters["lines_per_call"] = game.lines - saved.lines;
+    const Game last = fromSaved(state, saved, [](Game& game) { game.clearLines(); });
+    state.counters["lines_per_call"] = last.lines - saved.lines;
 }
 BENCHMARK(ClearLinesFourFull);
 
 // The row scan of a tick where no row is full.
 void ClearLinesNoneFull(benchmark::State& state)
 {
-    Game game = gameAtSpawn(boards::fillMidGame, T_SHAPE);
-    for (auto _ : state) {
-        game.clearLines();
-        benchmark::DoNotOptimize(game.lines);
-    }
+    onOneGame(state, gameAtSpawn(boards::fillMidGame, T_SHAPE),
+              [](Game& game) { game.clearLines(); });
 }
 BENCHMARK(ClearLinesNoneFull);
 
@@ -148,23 +155,16 @@ BENCHMARK_CAPTURE(Fits, on_stack, true);
 // cycles through the four forms.
 void RotateWithRoom(benchmark::State& state)
 {
-    Game game = gameAtSpawn(boards::fillMidGame, T_SHAPE);
-    for (auto _ : state) {
-        game.rotate();
-        benchmark::DoNotOptimize(game.piece);
-    }
+    onOneGame(state, gameAtSpawn(boards::fillMidGame, T_SHAPE), [](Game& game) { game.rotate(); });
 }
 BENCHMARK(RotateWithRoom);
 
 // The up arrow refused: the upright bar against the left wall.
 void RotateBlocked(benchmark::State& state)
 {
-    Game game = gameAtSpawn(emptyBoard, BAR_SHAPE);
-    game.pieceX = 0;
-    for (auto _ : state) {
-        game.rotate();
-        benchmark::DoNotOptimize(game.piece);
-    }
+    Game againstWall = gameAtSpawn(emptyBoard, BAR_SHAPE);
+    againstWall.pieceX = 0;
+    onOneGame(state, againstWall, [](Game& game) { game.rotate(); });
 }
 BENCHMARK(RotateBlocked);
 

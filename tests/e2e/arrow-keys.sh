@@ -3,6 +3,7 @@
 # as the screenshots show: left and right move it a column (not through the
 # wall), up turns it, down drops it to the bottom, where it stays while the
 # next piece comes in at the top.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 start_and_open_main_window
@@ -15,20 +16,20 @@ read_piece()
 {
     shot "$MAIN"
     census "$SHOT" 0 0 "$view_width" "$CLIENT_H"
-    read -r PIECE_LEFT PIECE_TOP PIECE_RIGHT PIECE_BOTTOM <<<"$solid_BOX"
+    read -r PIECE_LEFT PIECE_TOP PIECE_RIGHT PIECE_BOTTOM <<<"${CENSUS_BOX[solid]}"
     PIECE_WIDTH=$((PIECE_RIGHT - PIECE_LEFT))
     PIECE_HEIGHT=$((PIECE_BOTTOM - PIECE_TOP))
 }
 
 read_piece
-((solid > 0)) || fail "no piece in the view"
-read -r board_left _ board_right _ <<<"$panel_BOX"
+((CENSUS[solid] > 0)) || fail "no piece in the view"
+read -r board_left _ board_right _ <<<"${CENSUS_BOX[panel]}"
 # The panel reaches 0.6 of a cell past the 15 columns on either side.
 cell=$(((board_right - board_left) * 10 / 152))
 ((PIECE_WIDTH < 4 * cell && PIECE_HEIGHT < 4 * cell)) ||
-    fail "more than one piece on the board at the start: cubes span $solid_BOX"
-((PIECE_BOTTOM < CLIENT_H / 2)) || fail "the piece ($solid_BOX) is already low on the board"
-note "piece at $solid_BOX, cells $cell pixels wide"
+    fail "more than one piece on the board at the start: cubes span ${CENSUS_BOX[solid]}"
+((PIECE_BOTTOM < CLIENT_H / 2)) || fail "the piece (${CENSUS_BOX[solid]}) is already low on the board"
+note "piece at ${CENSUS_BOX[solid]}, cells $cell pixels wide"
 
 # The gravity step may move the piece down a row at any time, so moves are
 # told by the piece's columns alone and turns by its outline.
@@ -93,9 +94,9 @@ dropped()
 {
     shot "$MAIN"
     census "$SHOT" 0 $((CLIENT_H - band)) "$view_width" "$band"
-    ((solid > 0)) || return 1
+    ((CENSUS[solid] > 0)) || return 1
     census "$SHOT" 0 0 "$view_width" $((CLIENT_H / 2))
-    ((solid > 0))
+    ((CENSUS[solid] > 0))
 }
 xdotool key Down
 wait_until 3 dropped || fail "after Down no piece lies at the bottom with a new one at the top"

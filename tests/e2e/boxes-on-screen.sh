@@ -4,6 +4,7 @@
 # reached by hard drops and the "close!" notice each lie wholly within the
 # work area and are painted, as the screen shows them (a box over the main
 # window included). A mouse click on the report's OK button closes it.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 # The work area the window manager gives windows: "X Y WIDTH HEIGHT".
@@ -33,9 +34,9 @@ painted()
     read_client_geometry "$1"
     shot "$1"
     census "$SHOT"
-    local area=$((CLIENT_W * CLIENT_H)) dark=$((backdrop + panel + outline))
-    PAINT="light $light, dark $dark (black $backdrop) of $area pixels"
-    ((light * 2 > area && dark > 50 && backdrop * 10 < area))
+    local area=$((CLIENT_W * CLIENT_H)) dark=$((CENSUS[backdrop] + CENSUS[panel] + CENSUS[outline]))
+    PAINT="light ${CENSUS[light]}, dark $dark (black ${CENSUS[backdrop]}) of $area pixels"
+    ((CENSUS[light] * 2 > area && dark > 50 && CENSUS[backdrop] * 10 < area))
 }
 
 # check_box BOX NAME: fails unless the box comes to lie within the work area
@@ -48,7 +49,7 @@ check_box()
     note "the $2 lies at $FRAME, painted: $PAINT"
 }
 
-start_program
+start_blokka
 info=$(wait_for_window_titled "OpenGl Info" 30)
 check_box "$info" "OpenGL report"
 
@@ -88,9 +89,4 @@ wmctrl -F -c Blokka || fail "wmctrl cannot ask the window Blokka to close"
 box=$(wait_for_new_box 10)
 check_box "$box" "\"close!\" box"
 answer_box "$box"
-wait_until 10 eval '! program_running' || fail "the program is still running 10 s after the notice was answered"
-status=0
-wait "$PROGRAM_PID" || status=$?
-PROGRAM_PID=
-((status == 0)) || fail "the program ended with status $status"
-note "the program ended with status 0"
+ends_by_itself 10 "the notice was answered"

@@ -2,6 +2,7 @@
 # A close request as the window manager sends it (its close box): the
 # program shows its "close!" notice, keeps playing behind it, and once the
 # notice is answered the window goes and the process ends with status 0.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 start_and_open_main_window
@@ -28,9 +29,4 @@ wait_until 5 view_changes || fail "the view stands still while the close notice 
 note "the game goes on behind the notice"
 
 answer_box "$box"
-wait_until 10 eval '! program_running' || fail "the program is still running 10 s after the notice was answered"
-status=0
-wait "$PROGRAM_PID" || status=$?
-PROGRAM_PID=
-((status == 0)) || fail "the program ended with status $status"
-note "the program ended with status 0"
+ends_by_itself 10 "the notice was answered"

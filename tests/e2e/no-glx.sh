@@ -2,11 +2,12 @@
 # On an X server without OpenGL (GLX) the program still starts: it reports
 # an empty OpenGL description, says "No context!" once (not once per render
 # tick), keeps running without a view, and closes cleanly.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 xdpyinfo | grep -q GLX && fail "this X server offers GLX; the test needs one without"
 
-start_program
+start_blokka
 info=$(wait_for_window_titled "OpenGl Info" 30)
 read_client_geometry "$info"
 # With OpenGL the report lists the implementation's extensions and runs far

@@ -4,6 +4,7 @@
 # its middle, and the controls stand in one column at 92 % of the width:
 # label at 10 %, Restart at 40 % and the spin button at 70 % of the height.
 # The Restart button works where the layout put it.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 start_and_open_main_window
@@ -13,7 +14,7 @@ start_and_open_main_window
 all_light()
 {
     census "$SHOT" "$@"
-    ((ink == 0))
+    ((CENSUS[ink] == 0))
 }
 
 check_layout()
@@ -30,12 +31,12 @@ check_layout()
     # The view: the board in the middle of it, so the viewport and the
     # projection follow the new size.
     census "$SHOT" 0 0 "$view_width" "$H"
-    ((backdrop > 0 && panel > 0 && outline > 0)) || fail "${W}x$H: no board in the view"
+    ((CENSUS[backdrop] > 0 && CENSUS[panel] > 0 && CENSUS[outline] > 0)) || fail "${W}x$H: no board in the view"
     local left top right bottom
-    read -r left top right bottom <<<"$panel_BOX"
+    read -r left top right bottom <<<"${CENSUS_BOX[panel]}"
     local middle=$(((left + right) / 2))
     ((middle - view_width / 2 <= view_width / 50 && view_width / 2 - middle <= view_width / 50)) ||
-        fail "${W}x$H: the board ($panel_BOX) is not in the middle of the view, 0..$((view_width - 1))"
+        fail "${W}x$H: the board (${CENSUS_BOX[panel]}) is not in the middle of the view, 0..$((view_width - 1))"
 
     # Beside the view only the controls: nothing between the view and the
     # column, nothing above the label, and nothing between the controls.
@@ -45,17 +46,17 @@ check_layout()
         fail "${W}x$H: something stands between the view and the column at $column"
     all_light "$column" 0 $((W - column)) "$label_y" || fail "${W}x$H: something above the label"
     census "$SHOT" "$column" "$label_y" $((W - column)) 40
-    ((ink > 0)) || fail "${W}x$H: no label text at ($column, $label_y)"
+    ((CENSUS[ink] > 0)) || fail "${W}x$H: no label text at ($column, $label_y)"
     all_light "$column" $((label_y + 40)) $((W - column)) $((button_y - label_y - 40)) ||
         fail "${W}x$H: something between the label and the Restart button"
     census "$SHOT" "$column" "$button_y" 46 37
-    ((ink > 0)) || fail "${W}x$H: no Restart button at ($column, $button_y)"
+    ((CENSUS[ink] > 0)) || fail "${W}x$H: no Restart button at ($column, $button_y)"
     all_light "$column" $((button_y + 40)) $((W - column)) $((spin_y - button_y - 40)) ||
         fail "${W}x$H: something between the Restart button and the spin button"
     census "$SHOT" "$column" "$spin_y" $((W - column)) 40
-    read -r left top right bottom <<<"$ink_BOX"
-    ((ink > 0 && left - column <= 2 && top - spin_y <= 2)) ||
-        fail "${W}x$H: the spin button is not at ($column, $spin_y) but spans $ink_BOX"
+    read -r left top right bottom <<<"${CENSUS_BOX[ink]}"
+    ((CENSUS[ink] > 0 && left - column <= 2 && top - spin_y <= 2)) ||
+        fail "${W}x$H: the spin button is not at ($column, $spin_y) but spans ${CENSUS_BOX[ink]}"
     all_light "$column" $((spin_y + 42)) $((W - column)) $((H - spin_y - 42)) ||
         fail "${W}x$H: something below the spin button"
     note "${W}x$H: view ${view_width}x$H, controls at x $column, y $label_y, $button_y, $spin_y"
@@ -65,7 +66,7 @@ label_written()
 {
     shot "$MAIN"
     census "$SHOT" "$(scaled 0.92 "$CLIENT_W")" "$(scaled 0.1 "$CLIENT_H")" "$CLIENT_W" 40
-    ((ink > 0))
+    ((CENSUS[ink] > 0))
 }
 
 client_is()
@@ -94,7 +95,7 @@ floor_cubes()
 {
     shot "$MAIN"
     census "$SHOT" 0 $((CLIENT_H - band)) "$view_width" "$band"
-    echo "$solid"
+    echo "${CENSUS[solid]}"
 }
 floor_filled()
 {
@@ -113,12 +114,12 @@ note "a click on Restart at its place empties the board"
 
 shot "$MAIN"
 census "$SHOT" 0 0 "$view_width" "$CLIENT_H"
-before=$solid_BOX
+before=${CENSUS_BOX[solid]}
 moved()
 {
     shot "$MAIN"
     census "$SHOT" 0 0 "$view_width" "$CLIENT_H"
-    [[ ${solid_BOX%% *} != "${before%% *}" ]]
+    [[ ${CENSUS_BOX[solid]%% *} != "${before%% *}" ]]
 }
 xdotool key Left
 wait_until 3 moved || fail "after Restart the Left key does not reach the piece"

@@ -7,6 +7,7 @@
 # both runs. Only the order of the deal decides it: the clock's ticks before
 # the slow-down lower the first piece, but the first drop puts it in the
 # same place however far it had come.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 SLOW_DOWNS=25 # 800 ms lengthened 25 times by a fifth: more than a minute a row
@@ -45,8 +46,8 @@ click_slow_down()
     shot "$MAIN"
     census "$SHOT" "$spin_x" "$spin_y" "$((CLIENT_W - spin_x))" 60
     rm -f "$SHOT"
-    read -r left top right bottom <<<"$ink_BOX"
-    ((right - left > 40)) || fail "no spin button with two arrows at ($spin_x, $spin_y): $ink_BOX"
+    read -r left top right bottom <<<"${CENSUS_BOX[ink]}"
+    ((right - left > 40)) || fail "no spin button with two arrows at ($spin_x, $spin_y): ${CENSUS_BOX[ink]}"
     local minus_x=$((CLIENT_X + left + (right - left) / 4))
     local minus_y=$((CLIENT_Y + (top + bottom) / 2))
     # A few pixels apart, clicks close together in time are no double click.

@@ -2,6 +2,7 @@
 # Clicks on the spin button's up arrow speed the game up; left alone, the
 # pieces pile up until one finds no room: the game-over box comes up over
 # an emptied board, and once it is answered play goes on in the same window.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 SPEED_UPS=16 # 800 ms shortened 16 times by a fifth: 20 ms a row
@@ -17,13 +18,13 @@ spin_x=$(scaled 0.92 "$CLIENT_W")
 spin_y=$(scaled 0.7 "$CLIENT_H")
 shot "$MAIN"
 census "$SHOT" "$spin_x" "$spin_y" "$((CLIENT_W - spin_x))" 60
-read -r left top right bottom <<<"$ink_BOX"
+read -r left top right bottom <<<"${CENSUS_BOX[ink]}"
 ((left >= spin_x && left <= spin_x + 2 && top >= spin_y && top <= spin_y + 2)) ||
-    fail "no spin button drawn at ($spin_x, $spin_y): what is there spans $ink_BOX"
-((right - left > 40)) || fail "the spin button ($ink_BOX) is too narrow to hold two arrows"
+    fail "no spin button drawn at ($spin_x, $spin_y): what is there spans ${CENSUS_BOX[ink]}"
+((right - left > 40)) || fail "the spin button (${CENSUS_BOX[ink]}) is too narrow to hold two arrows"
 plus_x=$((CLIENT_X + left + (right - left) * 3 / 4))
 plus_y=$((CLIENT_Y + (top + bottom) / 2))
-note "spin button at $ink_BOX in the client area; clicking its \"+\" at ($plus_x, $plus_y)"
+note "spin button at ${CENSUS_BOX[ink]} in the client area; clicking its \"+\" at ($plus_x, $plus_y)"
 
 # Clicks close together in time and place would make a double click; a
 # few pixels apart they are single clicks, one step each.
@@ -45,8 +46,8 @@ view_width=$(scaled 0.9 "$CLIENT_W")
 band=$((CLIENT_H / 6))
 shot "$MAIN"
 census "$SHOT" 0 $((CLIENT_H - band)) "$view_width" "$band"
-((solid == 0)) || fail "cubes are left at the bottom of the board behind the game-over box"
-((panel > 0)) || fail "no board at the bottom of the view behind the game-over box"
+((CENSUS[solid] == 0)) || fail "cubes are left at the bottom of the board behind the game-over box"
+((CENSUS[panel] > 0)) || fail "no board at the bottom of the view behind the game-over box"
 
 answer_box "$box"
 main_window >/dev/null || fail "the main window went with the game-over box"
@@ -57,7 +58,7 @@ pieces_land()
 {
     shot "$MAIN"
     census "$SHOT" 0 $((CLIENT_H - band)) "$view_width" "$band"
-    ((solid > 0))
+    ((CENSUS[solid] > 0))
 }
 wait_until 20 pieces_land || fail "no piece reaches the bottom of the board after the game over"
 note "play goes on: pieces land on the new board"

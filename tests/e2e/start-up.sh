@@ -2,9 +2,10 @@
 # Start-up as a player sees it: first the OpenGL report, answered from
 # outside, then the main window "Blokka" with its outer frame at (10, 10)
 # and 1254 x 710, showing the board and the falling piece.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-start_program
+start_blokka
 
 # The frame is built hidden and only shown after the report, so nothing of
 # the program but the report is on the screen until it is answered; above
@@ -42,23 +43,23 @@ board_drawn()
 {
     shot "$MAIN"
     census "$SHOT" 0 0 "$view_width" "$CLIENT_H"
-    ((panel > 20000 && outline > 5000 && backdrop > 20000 && solid > 200))
+    ((CENSUS[panel] > 20000 && CENSUS[outline] > 5000 && CENSUS[backdrop] > 20000 && CENSUS[solid] > 200))
 }
 wait_until 10 board_drawn ||
-    fail "no board with a piece: backdrop $backdrop, panel $panel, outline $outline, cubes $solid"
-read -r panel_left _ panel_right _ <<<"$panel_BOX"
-read -r solid_left _ solid_right _ <<<"$solid_BOX"
+    fail "no board with a piece: backdrop ${CENSUS[backdrop]}, panel ${CENSUS[panel]}, outline ${CENSUS[outline]}, cubes ${CENSUS[solid]}"
+read -r panel_left _ panel_right _ <<<"${CENSUS_BOX[panel]}"
+read -r solid_left _ solid_right _ <<<"${CENSUS_BOX[solid]}"
 ((solid_left >= panel_left && solid_right <= panel_right)) ||
-    fail "the piece ($solid_BOX) is not on the board ($panel_BOX)"
-note "board $panel_BOX with $outline outline pixels, piece $solid_BOX"
+    fail "the piece (${CENSUS_BOX[solid]}) is not on the board (${CENSUS_BOX[panel]})"
+note "board ${CENSUS_BOX[panel]} with ${CENSUS[outline]} outline pixels, piece ${CENSUS_BOX[solid]}"
 
 # (The controls' text has greys of its own, so only black and colour tell
 # the view's pixels apart there.)
 shot "$MAIN"
 census "$SHOT" "$view_width" 0 "$((CLIENT_W - view_width))" "$CLIENT_H"
-((backdrop == 0 && colour == 0)) ||
-    fail "the view spills past 9/10 of the width: backdrop $backdrop, colour $colour"
-((light > (CLIENT_W - view_width) * CLIENT_H / 2)) || fail "no light toolkit background beside the view"
+((CENSUS[backdrop] == 0 && CENSUS[colour] == 0)) ||
+    fail "the view spills past 9/10 of the width: backdrop ${CENSUS[backdrop]}, colour ${CENSUS[colour]}"
+((CENSUS[light] > (CLIENT_W - view_width) * CLIENT_H / 2)) || fail "no light toolkit background beside the view"
 
 close_program
 note "closed"

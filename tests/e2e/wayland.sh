@@ -11,6 +11,7 @@
 # The program's windows are looked for on Xwayland's display; the screen
 # is weston's window on this test's X server, whose pixels are weston's
 # output, where Xwayland's coordinates are the output's.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 CLOSE_REQUEST=$(dirname "$SHOT_CENSUS")/close_request
@@ -69,7 +70,7 @@ note "weston on $OUTER_DISPLAY in window $WESTON, Xwayland on $XWAYLAND"
 
 export DISPLAY=$XWAYLAND WAYLAND_DISPLAY=wayland-blokka
 unset GDK_BACKEND
-start_program
+start_blokka
 
 # shot_of WINDOW: a shot of weston's output, in SHOT, and WINDOW's client
 # area on it in CLIENT_*.
@@ -89,7 +90,7 @@ report_shown()
     ((CLIENT_X >= 0 && CLIENT_Y >= 0 && CLIENT_X + CLIENT_W <= OUTPUT_WIDTH &&
         CLIENT_Y + CLIENT_H <= OUTPUT_HEIGHT)) || return 1
     census "$SHOT" "$CLIENT_X" "$CLIENT_Y" "$CLIENT_W" "$CLIENT_H"
-    ((light * 2 > CLIENT_W * CLIENT_H))
+    ((CENSUS[light] * 2 > CLIENT_W * CLIENT_H))
 }
 wait_until 10 report_shown ||
     fail "the OpenGL report (${CLIENT_W}x$CLIENT_H at $CLIENT_X,$CLIENT_Y) is not painted within weston's ${OUTPUT_WIDTH}x$OUTPUT_HEIGHT output (see $SHOT)"
@@ -114,17 +115,17 @@ read_view()
 board_drawn()
 {
     read_view
-    ((panel > 20000 && outline > 5000 && backdrop > 20000 && solid > 200))
+    ((CENSUS[panel] > 20000 && CENSUS[outline] > 5000 && CENSUS[backdrop] > 20000 && CENSUS[solid] > 200))
 }
 wait_until 10 board_drawn ||
-    fail "no board with a piece: backdrop $backdrop, panel $panel, outline $outline, cubes $solid (see $SHOT)"
-read -r board_left _ board_right _ <<<"$panel_BOX"
+    fail "no board with a piece: backdrop ${CENSUS[backdrop]}, panel ${CENSUS[panel]}, outline ${CENSUS[outline]}, cubes ${CENSUS[solid]} (see $SHOT)"
+read -r board_left _ board_right _ <<<"${CENSUS_BOX[panel]}"
 cell=$(((board_right - board_left) * 10 / 152))
-note "the board is drawn at $panel_BOX, cells $cell pixels wide"
+note "the board is drawn at ${CENSUS_BOX[panel]}, cells $cell pixels wide"
 
 # Left moves the piece a column; the clock may lower it meanwhile, so only
 # its columns tell.
-read -r start_left _ start_right _ <<<"$solid_BOX"
+read -r start_left _ start_right _ <<<"${CENSUS_BOX[solid]}"
 near()
 {
     (($1 - $2 <= 3 && $2 - $1 <= 3))
@@ -133,12 +134,12 @@ moved_left()
 {
     read_view
     local left right
-    read -r left _ right _ <<<"$solid_BOX"
+    read -r left _ right _ <<<"${CENSUS_BOX[solid]}"
     near "$left" $((start_left - cell)) && near "$right" $((start_right - cell))
 }
 outer xdotool key Left
-wait_until 3 moved_left || fail "after Left the piece spans $solid_BOX, not from $((start_left - cell)) to $((start_right - cell))"
-note "Left moves the piece one column, to $solid_BOX"
+wait_until 3 moved_left || fail "after Left the piece spans ${CENSUS_BOX[solid]}, not from $((start_left - cell)) to $((start_right - cell))"
+note "Left moves the piece one column, to ${CENSUS_BOX[solid]}"
 
 "$CLOSE_REQUEST" "$MAIN" || fail "cannot send the main window a close request"
 box=$(wait_for_new_box 10)
@@ -146,9 +147,4 @@ box=$(wait_for_new_box 10)
 main_window >/dev/null || fail "the main window went before the notice was answered"
 note "the close notice is up"
 wait_until 10 answer_on_return "$box" || fail "the close notice does not go away on Return"
-wait_until 10 eval '! program_running' || fail "the program is still running 10 s after the notice was answered"
-status=0
-wait "$PROGRAM_PID" || status=$?
-PROGRAM_PID=
-((status == 0)) || fail "the program ended with status $status"
-note "the program ended with status 0"
+ends_by_itself 10 "the notice was answered"

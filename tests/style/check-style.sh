@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The tree follows .clang-format, and the program's own code passes the
-# checks chosen in .clang-tidy. Usage: check-style.sh SOURCE_DIR BUILD_DIR
+# The tree follows .clang-format, the program's own code passes the checks
+# chosen in .clang-tidy, and every shell script passes shellcheck (with
+# .shellcheckrc). Usage: check-style.sh SOURCE_DIR BUILD_DIR
 #
 # The files are found in the tree itself, not asked of git: a release
 # tarball has no repository, and git need not be installed.
@@ -9,12 +10,32 @@ source_dir=$1
 build_dir=$2
 cd "$source_dir"
 
-# Every C++ file outside hidden directories and build trees (the build*
-# directories at the top and any directory that holds a CMake cache).
-list_sources()
+# Every file of the tree outside hidden directories and build trees (the
+# build* directories at the top and any directory that holds a CMake cache)
+# for which find's tests (the rest of the arguments) hold.
+list_files()
 {
     find . \( -path './build*' -o -name '.?*' -o -type d -exec test -e '{}/CMakeCache.txt' \; \) -prune \
-        -o -type f \( -name '*.cpp' -o -name '*.h' \) -printf '%P\n' | LC_ALL=C sort
+        -o -type f \( "$@" \) -printf '%P\n' | LC_ALL=C sort
+}
+
+list_sources()
+{
+    list_files -name '*.cpp' -o -name '*.h'
+}
+
+# The shell scripts: the sourced libraries (*.sh) and every file that
+# starts with a shell's #! line, with an extension or without.
+list_shell_scripts()
+{
+    {
+        list_files -name '*.sh'
+        list_files -true | while read -r file; do
+            if head -c 64 "$file" | head -n 1 | grep -qaE '^#!(/usr)?/bin/(env )?(ba)?sh'; then
+                echo "$file"
+            fi
+        done
+    } | LC_ALL=C sort -u
 }
 
 mapfile -t all_sources < <(list_sources)
@@ -30,3 +51,10 @@ echo "clang-format: ${#all_sources[@]} files follow .clang-format"
 printf '%s\n' "${program_sources[@]}" |
     xargs -P "$(nproc)" -n 1 clang-tidy --quiet -p "$build_dir" 2>/dev/null
 echo "clang-tidy: ${#program_sources[@]} program files pass"
+
+mapfile -t shell_scripts < <(list_shell_scripts)
+((${#shell_scripts[@]} > 0)) || { echo "$0: found no shell scripts under $source_dir" >&2 && exit 1; }
+# Each script is checked with the libraries it sources (-x), a few seconds
+# apiece, so several run at once.
+printf '%s\n' "${shell_scripts[@]}" | xargs -P "$(nproc)" -n 4 shellcheck -x
+echo "shellcheck: ${#shell_scripts[@]} shell scripts pass"
