@@ -4,10 +4,12 @@
 
 #include <wx/frame.h>
 
+#include <chrono>
 #include <cstdint>
 
 class CanvasOpenGL;
 class wxButton;
+class wxIdleEvent;
 class wxSpinButton;
 class wxSpinEvent;
 class wxStaticText;
@@ -54,6 +56,8 @@ private:
     void RealizeWhileHidden();
     void UnrealizeUntilShown();
     void RestartGameTimer(int32_t period);
+    void DrawFrame();
+    void PaceRenderTimer(std::chrono::steady_clock::duration tickTime);
 
     void OnClose(wxCloseEvent& event);
     void OnFrameKeyDown(wxKeyEvent& event);
@@ -61,6 +65,7 @@ private:
     void OnRestart(wxCommandEvent& event);
     void OnGameTick(wxTimerEvent& event);
     void OnRenderTick(wxTimerEvent& event);
+    void OnIdle(wxIdleEvent& event);
     void OnSpinUp(wxSpinEvent& event);
     void OnSpinDown(wxSpinEvent& event);
 
@@ -68,6 +73,9 @@ private:
     bool NoView;
     // Without a context every render tick would report; the report is shown once.
     bool NoContextReported;
+    // Set by a render tick that outlasted the period: the next one comes at
+    // the toolkit's next idle time.
+    bool RenderAfterIdle;
 
     DECLARE_EVENT_TABLE()
 };
