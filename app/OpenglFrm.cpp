@@ -194,9 +194,14 @@ void OpenglFrm::ResizeGL(int W, int H)
 void OpenglFrm::OnRenderTick(wxTimerEvent&)
 {
     const auto started = std::chrono::steady_clock::now();
+    // The tick fired once after a slow one takes up the period again,
+    // counted from its own start as the repeating timer counts it.
+    if (!RenderTimer->IsRunning())
+        RenderTimer->Start(RENDER_PERIOD.count(), wxTIMER_CONTINUOUS);
     ++FrameCount;
     DrawFrame();
-    PaceRenderTimer(std::chrono::steady_clock::now() - started);
+    if (std::chrono::steady_clock::now() - started >= RENDER_PERIOD)
+        RenderAtIdleTime();
 }
 
 void OpenglFrm::DrawFrame()
@@ -227,15 +232,11 @@ void OpenglFrm::DrawFrame()
 // windows, only when no timer is due. A tick that outlasts the period would
 // find the next one due at once and starve them, so the timer waits for the
 // toolkit's idle time, which comes once they are done, and then fires at
-// once. The tick after that goes back to the period.
-void OpenglFrm::PaceRenderTimer(std::chrono::steady_clock::duration tickTime)
+// once.
+void OpenglFrm::RenderAtIdleTime()
 {
-    if (tickTime >= RENDER_PERIOD) {
-        RenderTimer->Stop();
-        RenderAfterIdle = true;
-    } else if (!RenderTimer->IsRunning()) {
-        RenderTimer->Start(RENDER_PERIOD.count(), wxTIMER_CONTINUOUS);
-    }
+    RenderTimer->Stop();
+    RenderAfterIdle = true;
 }
 
 void OpenglFrm::OnIdle(wxIdleEvent&)

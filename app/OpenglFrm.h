@@ -4,7 +4,6 @@
 
 #include <wx/frame.h>
 
-#include <chrono>
 #include <cstdint>
 
 class CanvasOpenGL;
@@ -57,7 +56,7 @@ private:
     void UnrealizeUntilShown();
     void RestartGameTimer(int32_t period);
     void DrawFrame();
-    void PaceRenderTimer(std::chrono::steady_clock::duration tickTime);
+    void RenderAtIdleTime();
 
     void OnClose(wxCloseEvent& event);
     void OnFrameKeyDown(wxKeyEvent& event);

@@ -278,3 +278,30 @@ TEST_F(PaceFixture, AfterASlowFrameTheNextTickComesAtTheIdleTimeWithoutWaitingFo
     EXPECT_EQ(withSleep, 0) << "ticks between which the loop slept, waiting for a timer: "
                             << sequence;
 }
+
+TEST_F(PaceFixture, OnceFramesFitThePeriodAgainTheClockRepeatsAtItsPeriod)
+{
+    swapwatch::delayEachSwap(SLOW_SWAP);
+    ASSERT_TRUE(showFrame());
+    ASSERT_TRUE(runRenderTicks(5));
+    swapwatch::delayEachSwap(0ms);
+    ASSERT_TRUE(runRenderTicks(3));
+    EXPECT_TRUE(frame->RenderTimer->IsRunning());
+    EXPECT_FALSE(frame->RenderTimer->IsOneShot());
+    EXPECT_EQ(frame->RenderTimer->GetInterval(), 10);
+
+    std::vector<LoopLog::Gap> gaps;
+    std::string sequence;
+    {
+        LoopLog loop(frame);
+        ASSERT_TRUE(runRenderTicks(11));
+        gaps = loop.gapsBetweenTicks();
+        sequence = loop.sequence();
+    }
+    ASSERT_GE(gaps.size(), 10u) << sequence;
+    // A frame drawn on a busy machine may still outlast the period now and then.
+    const auto slept = std::count_if(gaps.begin(), gaps.end(),
+                                     [](const LoopLog::Gap& gap) { return gap.longestWaitMs > 0; });
+    EXPECT_GE(slept * 2, static_cast<long>(gaps.size()))
+        << "the ticks still come back to back: " << sequence;
+}
