@@ -1136,29 +1136,41 @@ int compare(const Options& options, const char* self)
     std::snprintf(keys, sizeof keys, "%d", options.keys);
     std::map<std::string, std::map<std::string, Series>> pace;
     std::map<std::string, std::map<std::string, Series>> keyPictures;
+    // Within a round the two windows of a case run one right after the
+    // other, the first one taking turns from round to round.
+    const auto inTurn = [](int round, size_t w) {
+        return std::string(WINDOWS[(w + static_cast<size_t>(round)) % std::size(WINDOWS)]);
+    };
+    std::map<std::string, std::vector<double>> pairedRatios;
     for (int round = 0; round < options.rounds; ++round) {
-        for (size_t w = 0; w < std::size(WINDOWS); ++w) {
-            const std::string window = WINDOWS[(w + round) % std::size(WINDOWS)];
-            for (const Case& c : paceCases) {
+        for (const Case& c : paceCases) {
+            std::map<std::string, double> framesPerS;
+            for (size_t w = 0; w < std::size(WINDOWS); ++w) {
+                const std::string window = inTurn(round, w);
                 const Figures figures =
                     figuresInChild(self, "pace", window, c,
                                    {"--seconds", seconds, "--iconified-seconds", iconified});
                 pace[c.name][window].add(figures);
                 Series run;
                 run.add(figures);
+                framesPerS[window] = run.median("frames_per_s");
                 std::printf("round %d, %s, %s window: %.1f frames/s\n", round + 1, c.name.c_str(),
-                            window.c_str(), run.median("frames_per_s"));
+                            window.c_str(), framesPerS[window]);
                 std::fflush(stdout);
             }
-            for (const Case& c : keyCases)
-                keyPictures[c.name][window].add(
-                    figuresInChild(self, "keys", window, c, {"--keys", keys}));
+            if (framesPerS["bare"] > 0)
+                pairedRatios[c.name].push_back(framesPerS["program"] / framesPerS["bare"]);
+        }
+        for (const Case& c : keyCases) {
+            for (size_t w = 0; w < std::size(WINDOWS); ++w)
+                keyPictures[c.name][inTurn(round, w)].add(
+                    figuresInChild(self, "keys", inTurn(round, w), c, {"--keys", keys}));
         }
     }
     std::map<std::string, std::vector<std::vector<double>>> startups;
     for (int n = 0; n < options.runs; ++n) {
         for (size_t w = 0; w < std::size(WINDOWS); ++w) {
-            const std::string window = WINDOWS[(w + static_cast<size_t>(n)) % std::size(WINDOWS)];
+            const std::string window = inTurn(n, w);
             std::vector<double> figures;
             if (startupInChild(self, window, figures))
                 startups[window].push_back(figures);
@@ -1226,6 +1238,13 @@ int compare(const Options& options, const char* self)
                 "turns, %g s shown and %g s iconified each)\n",
                 options.rounds, options.seconds, options.iconifiedSeconds);
     printRows(paceRows);
+    std::printf("frames/s of the program over the bare loop run next to it, round by round:\n");
+    for (const Case& c : paceCases) {
+        std::printf("  %-40s", c.name.c_str());
+        for (const double ratio : pairedRatios[c.name])
+            std::printf(" %6.3f", ratio);
+        std::printf("   median %.3f\n", SampleSummary::of(pairedRatios[c.name]).median);
+    }
     printRows(keyRows);
     printRows(startupRows);
     JsonWriter json;
@@ -1233,6 +1252,10 @@ int compare(const Options& options, const char* self)
     json.add("seconds_shown", options.seconds);
     json.add("seconds_iconified", options.iconifiedSeconds);
     addRows(json, "pace", paceRows);
+    json.beginObject("frames_per_s_paired_ratio_median");
+    for (const Case& c : paceCases)
+        json.add(c.name, SampleSummary::of(pairedRatios[c.name]).median);
+    json.endObject();
     addRows(json, "keys", keyRows);
     addRows(json, "startup", startupRows);
     return writeFigures(json, options) ? 0 : 1;
