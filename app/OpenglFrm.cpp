@@ -23,6 +23,7 @@ BEGIN_EVENT_TABLE(OpenglFrm, wxFrame)
     EVT_BUTTON(ID_WXBUTTON1, OpenglFrm::OnRestart)
     EVT_TIMER(ID_GAMETIMER, OpenglFrm::OnGameTick)
     EVT_TIMER(ID_RENDERTIMER, OpenglFrm::OnRenderTick)
+    EVT_IDLE(OpenglFrm::OnIdle)
     EVT_SPIN_UP(ID_WXSPINBUTTON1, OpenglFrm::OnSpinUp)
     EVT_SPIN_DOWN(ID_WXSPINBUTTON1, OpenglFrm::OnSpinDown)
 END_EVENT_TABLE()
@@ -62,7 +63,8 @@ OpenglFrm::OpenglFrm(wxWindow* parent, wxWindowID id, const wxString& title,
       NbLine(nullptr),
       GamePeriod(gameperiod::START),
       NoView(false),
-      NoContextReported(false)
+      NoContextReported(false),
+      RenderAfterIdle(false)
 {
     CreateControls();
     // Without OpenGL on the display there is no view at all: the game still
@@ -181,7 +183,19 @@ void OpenglFrm::ResizeGL(int W, int H)
 
 void OpenglFrm::OnRenderTick(wxTimerEvent&)
 {
+    const auto started = std::chrono::steady_clock::now();
+    // The tick fired once after a slow one takes up the period again,
+    // counted from its own start as the repeating timer counts it.
+    if (!RenderTimer->IsRunning())
+        RenderTimer->Start(RENDER_PERIOD.count(), wxTIMER_CONTINUOUS);
     ++FrameCount;
+    DrawFrame();
+    if (std::chrono::steady_clock::now() - started >= RENDER_PERIOD)
+        RenderAtIdleTime();
+}
+
+void OpenglFrm::DrawFrame()
+{
     if (!ViewHasContext()) {
         if (!NoContextReported) {
             NoContextReported = true;
@@ -189,20 +203,38 @@ void OpenglFrm::OnRenderTick(wxTimerEvent&)
         }
         return;
     }
+    // Nobody can see an iconized window: drawing into it would only burn
+    // power. Every tick draws the whole picture, so the first one after the
+    // window comes back shows it as it is.
+    if (IsIconized())
+        return;
     // Between the frame's construction and its showing the view briefly has
     // no window to draw in.
     if (!Canvas->MakeCurrent())
         return;
-    const auto started = std::chrono::steady_clock::now();
     scene::beginFrame();
     Game.draw(FrameCount);
     Canvas->SwapBuffers();
-    // A frame that outlasts the period finds the next tick due at once, and
-    // GTK lays out and paints, and the toolkit deletes closed windows, only
-    // when no timer is due. Counting the next period from the end of such a
-    // frame leaves them that moment.
-    if (std::chrono::steady_clock::now() - started >= RENDER_PERIOD)
-        RenderTimer->Start(RENDER_PERIOD.count(), wxTIMER_CONTINUOUS);
+}
+
+// GLib counts a repeating timer's next expiry from the start of its
+// dispatch, and GTK lays out and paints, and the toolkit deletes closed
+// windows, only when no timer is due. A tick that outlasts the period would
+// find the next one due at once and starve them, so the timer waits for the
+// toolkit's idle time, which comes once they are done, and then fires at
+// once.
+void OpenglFrm::RenderAtIdleTime()
+{
+    RenderTimer->Stop();
+    RenderAfterIdle = true;
+}
+
+void OpenglFrm::OnIdle(wxIdleEvent&)
+{
+    if (!RenderAfterIdle)
+        return;
+    RenderAfterIdle = false;
+    RenderTimer->StartOnce(0);
 }
 
 void OpenglFrm::OnClose(wxCloseEvent&)

@@ -8,6 +8,7 @@
 
 class CanvasOpenGL;
 class wxButton;
+class wxIdleEvent;
 class wxSpinButton;
 class wxSpinEvent;
 class wxStaticText;
@@ -53,6 +54,8 @@ private:
     void RealizeWhileHidden();
     void UnrealizeUntilShown();
     void RestartGameTimer(int32_t period);
+    void DrawFrame();
+    void RenderAtIdleTime();
 
     void OnClose(wxCloseEvent& event);
     void OnFrameKeyDown(wxKeyEvent& event);
@@ -60,6 +63,7 @@ private:
     void OnRestart(wxCommandEvent& event);
     void OnGameTick(wxTimerEvent& event);
     void OnRenderTick(wxTimerEvent& event);
+    void OnIdle(wxIdleEvent& event);
     void OnSpinUp(wxSpinEvent& event);
     void OnSpinDown(wxSpinEvent& event);
 
@@ -67,6 +71,9 @@ private:
     bool NoView;
     // Without a context every render tick would report; the report is shown once.
     bool NoContextReported;
+    // Set by a render tick that outlasted the period: the next one comes at
+    // the toolkit's next idle time.
+    bool RenderAfterIdle;
 
     DECLARE_EVENT_TABLE()
 };

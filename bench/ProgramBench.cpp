@@ -9,7 +9,14 @@
 //   program_bench keys --keys 50 --out FILE       key to picture
 //   program_bench startup --runs 5 --out FILE     start-up, in fresh processes
 //   program_bench by-hand --out FILE              the drawing timed by hand in the window
+//   program_bench pace --seconds 8 --out FILE     frames per second, then iconified
+//   program_bench compare --out FILE              the program beside the bare loop
+//
+// Every mode but compare takes --window program|bare (the program's window,
+// the default, or the bare loop it is measured against) and --size WxH (the
+// window's outer size once shown; the program's own size by default).
 #include "bench/AllocationCounter.h"
+#include "bench/BareLoopFrame.h"
 #include "bench/JsonWriter.h"
 #include "bench/KeySender.h"
 #include "bench/SampleSummary.h"
@@ -26,6 +33,7 @@
 #include <wx/timer.h>
 
 #include <GL/gl.h>
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -33,10 +41,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,6 +59,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double STEADY_AFTER_MS = 1000;  // start-up settles within this
 constexpr double LONG_INTERVAL_MS = 20;
 constexpr int PLAY_KEY_PERIOD_MS = 50;
+constexpr int RENDER_PERIOD_MS = 10;
 
 double msBetween(Clock::time_point from, Clock::time_point to)
 {
@@ -133,10 +145,23 @@ long residentKb()
 struct Options {
     std::string mode;
     std::string out;
+    std::string window = "program";
+    wxSize size = wxDefaultSize;
     double seconds = 20;
+    double iconifiedSeconds = 5;
     int keys = 50;
     int runs = 5;
+    int rounds = 2;
 };
+
+wxSize parseSize(const std::string& text)
+{
+    int width = 0;
+    int height = 0;
+    if (std::sscanf(text.c_str(), "%dx%d", &width, &height) != 2)
+        return wxDefaultSize;
+    return {width, height};
+}
 
 Options parse(int argc, char** argv)
 {
@@ -153,6 +178,14 @@ Options parse(int argc, char** argv)
             options.keys = std::atoi(argv[n + 1]);
         else if (flag == "--runs")
             options.runs = std::atoi(argv[n + 1]);
+        else if (flag == "--rounds")
+            options.rounds = std::atoi(argv[n + 1]);
+        else if (flag == "--iconified-seconds")
+            options.iconifiedSeconds = std::atof(argv[n + 1]);
+        else if (flag == "--window")
+            options.window = argv[n + 1];
+        else if (flag == "--size")
+            options.size = parseSize(argv[n + 1]);
     }
     return options;
 }
@@ -171,14 +204,157 @@ void printSummary(const char* label, const SampleSummary& s)
                 s.max, s.count);
 }
 
-// One run of the main window under the probe, until it is closed the way a
-// user closes it (which shows "close!", answered too).
+// One line that the compare mode reads back from a run in a process of its
+// own: "figures: name=value ...".
+using Figures = std::vector<std::pair<std::string, double>>;
+
+void printFigures(const Figures& figures)
+{
+    std::printf("figures:");
+    for (const auto& [name, value] : figures)
+        std::printf(" %s=%.6g", name.c_str(), value);
+    std::printf("\n");
+}
+
+Figures parseFigures(const std::string& text)
+{
+    Figures figures;
+    const size_t line = text.find("figures:");
+    if (line == std::string::npos)
+        return figures;
+    const size_t end = text.find('\n', line);
+    std::string rest = text.substr(line + 8, end == std::string::npos ? end : end - line - 8);
+    for (size_t at = 0; at < rest.size();) {
+        const size_t space = rest.find(' ', at);
+        const std::string item = rest.substr(at, space == std::string::npos ? space : space - at);
+        const size_t equals = item.find('=');
+        if (equals != std::string::npos)
+            figures.emplace_back(item.substr(0, equals), std::atof(item.c_str() + equals + 1));
+        if (space == std::string::npos)
+            break;
+        at = space + 1;
+    }
+    return figures;
+}
+
+// Runs actions one after another in the event loop, each once the time given
+// has passed since the one before and its condition (if any) holds. Between
+// steps nothing runs but one timer, so that it costs the watched window
+// nothing it would not spend anyway.
+class Sequence {
+public:
+    struct Step {
+        double afterMs;
+        std::function<bool()> ready;
+        std::function<void()> action;
+    };
+
+    explicit Sequence(std::vector<Step> sequence)
+        : steps(std::move(sequence))
+    {
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { advance(); });
+    }
+
+    void start()
+    {
+        since = Clock::now();
+        advance();
+    }
+
+private:
+    static constexpr int POLL_MS = 20;
+
+    void advance()
+    {
+        while (next < steps.size()) {
+            const Step& step = steps[next];
+            const double left = step.afterMs - msBetween(since, Clock::now());
+            if (left > 0) {
+                timer.StartOnce(static_cast<int>(std::ceil(left)));
+                return;
+            }
+            if (step.ready && !step.ready()) {
+                timer.StartOnce(POLL_MS);
+                return;
+            }
+            step.action();
+            since = Clock::now();
+            ++next;
+        }
+    }
+
+    std::vector<Step> steps;
+    size_t next = 0;
+    Clock::time_point since;
+    wxTimer timer;
+};
+
+// What the benchmark reads of the window it watches. The program's main
+// window and the bare loop name these parts alike.
+struct WatchedWindow {
+    wxFrame* frame = nullptr;
+    CanvasOpenGL* canvas = nullptr;
+    Game* game = nullptr;
+    const int32_t* frameCount = nullptr;
+    wxTimer* renderTimer = nullptr;
+};
+
+template <typename Window> WatchedWindow watchedWindow(Window* window)
+{
+    return {window, window->Canvas, &window->Game, &window->FrameCount, window->RenderTimer};
+}
+
+// The program's window is this large, outside, when first shown.
+const wxSize PROGRAM_SIZE(1254, 710);
+
+wxSize outerSize(const Options& options)
+{
+    return options.size == wxDefaultSize ? PROGRAM_SIZE : options.size;
+}
+
+// The window the options name, shown, and then given the outer size they ask
+// for (the program's own by default: the bare loop, realized before it is
+// shown, gets its decorations added around the size it was made with).
+WatchedWindow openWindow(const Options& options)
+{
+    WatchedWindow window;
+    if (options.window == "bare") {
+        auto* bare = new BareLoopFrame();
+        wxTheApp->SetTopWindow(bare);
+        bare->Show(true);
+        window = watchedWindow(bare);
+    } else {
+        window = watchedWindow(openMainWindow());
+    }
+    window.frame->SetSize(outerSize(options));
+    return window;
+}
+
+// The toolkit reports a size before the window manager has granted it, and
+// a window not yet at its size costs less to draw: the view counts as ready
+// once its window on the server is viewable at the size the layout gave it.
+bool readyOnScreen(const WatchedWindow& window, const wxSize& asked)
+{
+    if (!window.canvas)
+        return true;
+    const wxSize canvas = window.canvas->GetClientSize();
+    const int laidOutWidth = static_cast<int>(0.9 * window.frame->GetClientSize().GetWidth());
+    const Window onServer = window.canvas->GetXWindow();
+    XWindowAttributes attributes{};
+    return window.frame->GetSize() == asked && canvas.GetWidth() == laidOutWidth && onServer &&
+           XGetWindowAttributes(wxGetX11Display(), onServer, &attributes) &&
+           attributes.map_state == IsViewable && attributes.width == canvas.GetWidth() &&
+           attributes.height == canvas.GetHeight();
+}
+
+// One run of a window under the probe, until it is closed the way a user
+// closes it (which shows "close!" in the program, answered too).
 class WatchedRun {
 public:
-    explicit WatchedRun(ProgramBenchApp& application)
+    explicit WatchedRun(ProgramBenchApp& application, const Options& runOptions = Options())
         : app(application),
-          probe(20000),
-          frame(nullptr)
+          options(runOptions),
+          probe(20000)
     {
         application.watch(&probe);
         memory.reserve(1000);
@@ -186,15 +362,45 @@ public:
 
     ~WatchedRun() { app.watch(nullptr); }
 
+    // Called once the steady part of the run begins.
+    void onSteady(std::function<void()> call) { steadyCall = std::move(call); }
+
     // Opens the window and runs the toolkit's main loop until the window is
-    // gone; `stopAfter` closes it that long after it was shown.
+    // gone; `stopAfter` closes it that long after it was shown. The steady
+    // part begins once the window has been on the screen at its size for a
+    // second. The window manager may change the outer size once it has added
+    // its decorations: the size is then asked for again. The bare loop's
+    // frames, once longer than its period, leave GTK no time to carry out a
+    // new size, so its clock waits until the window has it.
     void run(double stopAfterMs)
     {
-        frame = openMainWindow();
+        watched = openWindow(options);
         shown = Clock::now();
-        probe.watch(&frame->Game, frame->Canvas ? frame->Canvas->GetHandle() : nullptr);
-        steadyTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { beginSteady(); });
-        steadyTimer.StartOnce(static_cast<int>(STEADY_AFTER_MS));
+        probe.watch(watched.game, watched.canvas ? watched.canvas->GetHandle() : nullptr);
+        const bool holdClock = options.window == "bare" && options.size != wxDefaultSize;
+        if (holdClock)
+            watched.renderTimer->Stop();
+        readyTimer.Bind(wxEVT_TIMER, [this, holdClock](wxTimerEvent&) {
+            const wxSize asked = outerSize(options);
+            if (readyOnScreen(watched, asked)) {
+                readyTimer.Stop();
+                if (holdClock && !watched.renderTimer->IsRunning())
+                    watched.renderTimer->Start(RENDER_PERIOD_MS, wxTIMER_CONTINUOUS);
+                steadyTimer.StartOnce(static_cast<int>(STEADY_AFTER_MS));
+            } else if (watched.frame->GetSize() != asked && ++sizeWaits % 10 == 0) {
+                watched.frame->SetSize(asked);
+            }
+        });
+        readyTimer.Start(10);
+        steadyTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (!readyOnScreen(watched, outerSize(options))) {
+                readyTimer.Start(10);
+                return;
+            }
+            beginSteady();
+            if (steadyCall)
+                steadyCall();
+        });
         memoryTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { sampleMemory(); });
         memoryTimer.Start(1000);
         stopTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { stop(); });
@@ -205,7 +411,22 @@ public:
 
     void stopSoon(int milliseconds) { stopTimer.StartOnce(milliseconds); }
 
-    OpenglFrm& window() { return *frame; }
+    // Ends the steady part of the run, leaving the window open.
+    void endSteady()
+    {
+        if (steadyEnded)
+            return;
+        steadyEnded = true;
+        stoppedAt = Clock::now();
+        stopUsage = usageNow();
+        stopMainAllocations = allocations::byThisThread();
+        stopAllAllocations = allocations::byAllThreads();
+        finalFrameCount = *watched.frameCount;
+        if (watched.canvas)
+            canvasSize = watched.canvas->GetClientSize();
+    }
+
+    WatchedWindow& window() { return watched; }
     const TickProbe& ticks() const { return probe; }
     const MessageBoxLog& boxes() const { return answerer; }
     Clock::time_point shownAt() const { return shown; }
@@ -326,6 +547,35 @@ public:
                         stopUsage.peakKb);
     }
 
+    // The steady part's frames per second, render ticks per second, CPU share
+    // and canvas size, for the compare mode.
+    Figures steadyFigures() const
+    {
+        const double windowS = msBetween(steadyFrom, stoppedAt) / 1000;
+        long ticks = 0;
+        long swapped = 0;
+        std::vector<double> durations;
+        std::vector<double> gaps;
+        const TickProbe::Tick* previous = nullptr;
+        for (const TickProbe::Tick& tick : probe.ticks()) {
+            if (tick.start < steadyFrom || tick.start >= stoppedAt)
+                continue;
+            ++ticks;
+            swapped += tick.swapped;
+            durations.push_back(msBetween(tick.start, tick.end));
+            if (previous)
+                gaps.push_back(msBetween(previous->end, tick.start));
+            previous = &tick;
+        }
+        return {{"frames_per_s", static_cast<double>(swapped) / windowS},
+                {"ticks_per_s", static_cast<double>(ticks) / windowS},
+                {"tick_median_ms", SampleSummary::of(durations).median},
+                {"gap_median_ms", SampleSummary::of(gaps).median},
+                {"cpu_percent", (stopUsage.cpuProcess - steadyUsage.cpuProcess) * 100 / windowS},
+                {"canvas_width", canvasSize.GetWidth()},
+                {"canvas_height", canvasSize.GetHeight()}};
+    }
+
 private:
     bool boxBetween(Clock::time_point from, Clock::time_point to) const
     {
@@ -348,23 +598,25 @@ private:
             memory.emplace_back(Clock::now(), residentKb());
     }
 
+    // The render clock is stopped first: the bare loop, drawing frames
+    // longer than its period, would never let the toolkit delete it.
     void stop()
     {
-        stoppedAt = Clock::now();
-        stopUsage = usageNow();
-        stopMainAllocations = allocations::byThisThread();
-        stopAllAllocations = allocations::byAllThreads();
-        finalFrameCount = frame->FrameCount;
-        if (frame->Canvas)
-            canvasSize = frame->Canvas->GetClientSize();
+        endSteady();
         memoryTimer.Stop();
-        frame->Close();
+        watched.renderTimer->Stop();
+        watched.frame->Close();
     }
 
     ProgramBenchApp& app;
+    const Options options;
     MessageBoxLog answerer;
     TickProbe probe;
-    OpenglFrm* frame;
+    WatchedWindow watched;
+    std::function<void()> steadyCall;
+    bool steadyEnded = false;
+    int sizeWaits = 0;
+    wxTimer readyTimer;
     wxTimer steadyTimer;
     wxTimer memoryTimer;
     wxTimer stopTimer;
@@ -389,7 +641,7 @@ ProgramBenchApp& benchApp()
 
 int runAlone(const Options& options)
 {
-    WatchedRun run(benchApp());
+    WatchedRun run(benchApp(), options);
     run.run(options.seconds * 1000);
     JsonWriter json;
     json.add("mode", "window left alone");
@@ -415,7 +667,7 @@ int runPlay(const Options& options)
         ++next;
     });
     keyTimer.Start(PLAY_KEY_PERIOD_MS);
-    WatchedRun run(benchApp());
+    WatchedRun run(benchApp(), options);
     run.run(options.seconds * 1000);
     JsonWriter json;
     json.add("mode", "keys every 50 ms");
@@ -445,7 +697,7 @@ int runKeys(const Options& options)
     std::uniform_int_distribution<int> gap(37, 91);
     std::vector<Clock::time_point> sent;
     sent.reserve(static_cast<size_t>(options.keys));
-    WatchedRun run(benchApp());
+    WatchedRun run(benchApp(), options);
     wxTimer keyTimer;
     keyTimer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         sent.push_back(keyboard.tap(sent.size() % 2 ? XK_Right : XK_Left));
@@ -454,7 +706,7 @@ int runKeys(const Options& options)
         else
             run.stopSoon(500);
     });
-    keyTimer.StartOnce(1500);
+    run.onSteady([&keyTimer] { keyTimer.StartOnce(500); });
     run.run(0);
 
     const auto& keys = run.ticks().keys();
@@ -494,6 +746,10 @@ int runKeys(const Options& options)
     printSummary("handler to picture", SampleSummary::of(handlerToPicture));
     printSummary("  of which waiting for the tick", SampleSummary::of(waitForTick));
     printSummary("  of which the tick itself", SampleSummary::of(pictureTick));
+    const SampleSummary picture = SampleSummary::of(toPicture);
+    printFigures({{"key_to_picture_median", picture.median},
+                  {"key_to_picture_max", picture.max},
+                  {"keys_seen", static_cast<double>(picture.count)}});
     return writeFigures(json, options) ? 0 : 1;
 }
 
@@ -502,26 +758,26 @@ int runKeys(const Options& options)
 // what the event loop adds around it.
 int runByHand(const Options& options)
 {
-    WatchedRun run(benchApp());
+    WatchedRun run(benchApp(), options);
     std::vector<double> finished;
     std::vector<double> returned;
     wxTimer start;
     start.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        OpenglFrm& frame = run.window();
-        frame.RenderTimer->Stop();
+        WatchedWindow& window = run.window();
+        window.renderTimer->Stop();
         for (int n = 0; n < 600; ++n) {
             wxMilliSleep(10);
             const auto t0 = Clock::now();
-            frame.Canvas->MakeCurrent();
+            window.canvas->MakeCurrent();
             scene::beginFrame();
-            frame.Game.draw(n);
-            frame.Canvas->SwapBuffers();
+            window.game->draw(n);
+            window.canvas->SwapBuffers();
             const auto t1 = Clock::now();
             if (n % 2)
                 glFinish();
             (n % 2 ? finished : returned).push_back(msBetween(t0, n % 2 ? Clock::now() : t1));
         }
-        frame.RenderTimer->Start(10);
+        window.renderTimer->Start(RENDER_PERIOD_MS);
         run.stopSoon(100);
     });
     start.StartOnce(1500);
@@ -531,6 +787,87 @@ int runByHand(const Options& options)
     JsonWriter json;
     json.add("by_hand_swap_returned", SampleSummary::of(returned));
     json.add("by_hand_finished", SampleSummary::of(finished));
+    return writeFigures(json, options) ? 0 : 1;
+}
+
+// Frames per second with the window shown, then what the window costs while
+// iconified, then whether it draws again at once when restored.
+int runPace(const Options& options)
+{
+    constexpr double RESTORED_MS = 2000;
+    constexpr double RESTORED_SETTLE_MS = 500;
+    struct Mark {
+        Clock::time_point at;
+        Usage usage;
+        uint64_t swaps = 0;
+        int32_t frameCount = 0;
+    };
+    WatchedRun run(benchApp(), options);
+    const auto markNow = [&run] {
+        return Mark{Clock::now(), usageNow(), TickProbe::swaps(), *run.window().frameCount};
+    };
+    Mark iconifiedFrom;
+    Mark iconifiedTo;
+    Clock::time_point restoredAt;
+    const auto frame = [&run] { return run.window().frame; };
+    Sequence steps({
+        {options.seconds * 1000, nullptr,
+         [&] {
+             run.endSteady();
+             frame()->Iconize(true);
+         }},
+        {0, [&] { return frame()->IsIconized(); }, [] {}},
+        {STEADY_AFTER_MS, nullptr, [&] { iconifiedFrom = markNow(); }},
+        {options.iconifiedSeconds * 1000, nullptr,
+         [&] {
+             iconifiedTo = markNow();
+             frame()->Iconize(false);
+         }},
+        {0, [&] { return !frame()->IsIconized(); }, [&] { restoredAt = Clock::now(); }},
+        {RESTORED_MS, nullptr, [&] { run.stopSoon(1); }},
+    });
+    run.onSteady([&steps] { steps.start(); });
+    run.run(0);
+
+    JsonWriter json;
+    json.add("mode", "pace: " + options.window);
+    run.report(json);
+    const double iconifiedS = msBetween(iconifiedFrom.at, iconifiedTo.at) / 1000;
+    const double iconifiedCpu = iconifiedTo.usage.cpuProcess - iconifiedFrom.usage.cpuProcess;
+    const double iconifiedTicks = iconifiedTo.frameCount - iconifiedFrom.frameCount;
+    const double iconifiedSwaps = static_cast<double>(iconifiedTo.swaps - iconifiedFrom.swaps);
+    const TickProbe::Tick* firstRestored = nullptr;
+    long restoredFrames = 0;
+    const auto settled =
+        restoredAt + std::chrono::milliseconds(static_cast<int>(RESTORED_SETTLE_MS));
+    const auto restoredEnd = restoredAt + std::chrono::milliseconds(static_cast<int>(RESTORED_MS));
+    for (const TickProbe::Tick& tick : run.ticks().ticks()) {
+        if (tick.start >= restoredAt && !firstRestored)
+            firstRestored = &tick;
+        restoredFrames += tick.swapped && tick.start >= settled && tick.start < restoredEnd;
+    }
+    const double restoredFps =
+        static_cast<double>(restoredFrames) * 1000 / (RESTORED_MS - RESTORED_SETTLE_MS);
+    json.add("iconified_s", iconifiedS);
+    json.add("iconified_cpu_share_of_one_core", iconifiedCpu / iconifiedS);
+    json.add("iconified_ticks_per_s", iconifiedTicks / iconifiedS);
+    json.add("iconified_swaps", iconifiedSwaps);
+    json.add("restored_first_tick_swapped", firstRestored && firstRestored->swapped ? 1 : 0);
+    json.add("restored_frames_per_s", restoredFps);
+    std::printf("iconified %.1f s: %.1f %% of a core, %.1f ticks/s, %.0f swaps; after restore: "
+                "first tick %s, %.1f frames/s\n",
+                iconifiedS, iconifiedCpu * 100 / iconifiedS, iconifiedTicks / iconifiedS,
+                iconifiedSwaps, firstRestored && firstRestored->swapped ? "drew" : "drew nothing",
+                restoredFps);
+    const Figures shown = run.steadyFigures();
+    Figures figures(shown);
+    figures.insert(figures.end(),
+                   {{"iconified_cpu_percent", iconifiedCpu * 100 / iconifiedS},
+                    {"iconified_ticks_per_s", iconifiedTicks / iconifiedS},
+                    {"iconified_swaps", iconifiedSwaps},
+                    {"restored_first_tick_swapped", firstRestored && firstRestored->swapped},
+                    {"restored_frames_per_s", restoredFps}});
+    printFigures(figures);
     return writeFigures(json, options) ? 0 : 1;
 }
 
@@ -575,9 +912,9 @@ struct StartClock {
 };
 
 // One start-up, in this process: prints one line of figures.
-int startupOnce(const StartClock& start)
+int startupOnce(const Options& options, const StartClock& start)
 {
-    WatchedRun run(benchApp());
+    WatchedRun run(benchApp(), options);
     run.stopSoon(1000);
     run.run(0);
     const auto& boxes = run.boxes().boxes();
@@ -606,52 +943,312 @@ int startupOnce(const StartClock& start)
     return 0;
 }
 
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Runs this program afresh with the given arguments and environment and
+// answers what it printed. BENCH_LAUNCH_MS tells the child when it was
+// launched.
+std::string runChild(const char* self, const std::vector<std::string>& arguments,
+                     const Environment& environment = {})
+{
+    std::vector<char*> argv{const_cast<char*>(self)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%.3f", realtimeMs());
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        setenv("BENCH_LAUNCH_MS", stamp, 1);
+        execv(self, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char chunk[512];
+    for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;)
+        text.append(chunk, static_cast<size_t>(got));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return text;
+}
+
+const char* const STARTUP_FIGURES[] = {"launch_to_box",     "process_start_to_box",
+                                       "main_to_box",       "ok_to_show_returned",
+                                       "ok_to_first_frame", "ok_to_first_frame_on_screen"};
+
+// One start-up of the given window in a fresh process: its six figures.
+bool startupInChild(const char* self, const std::string& window, std::vector<double>& figures)
+{
+    const std::string text = runChild(self, {"startup-once", "--window", window});
+    const size_t line = text.find("startup-once ");
+    double v[std::size(STARTUP_FIGURES)];
+    if (line == std::string::npos ||
+        std::sscanf(text.c_str() + line, "startup-once %lf %lf %lf %lf %lf %lf", &v[0], &v[1],
+                    &v[2], &v[3], &v[4], &v[5]) != 6)
+        return false;
+    figures.assign(std::begin(v), std::end(v));
+    return true;
+}
+
 // Starts this program afresh for each run and gathers the lines it prints.
 int startup(const Options& options, const char* self)
 {
-    const char* names[] = {"launch_to_box",     "process_start_to_box",
-                           "main_to_box",       "ok_to_show_returned",
-                           "ok_to_first_frame", "ok_to_first_frame_on_screen"};
-    std::vector<std::vector<double>> figures(std::size(names));
+    std::vector<std::vector<double>> figures(std::size(STARTUP_FIGURES));
     for (int n = 0; n < options.runs; ++n) {
-        int out[2];
-        if (pipe(out) != 0)
-            return 1;
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "%.3f", realtimeMs());
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            setenv("BENCH_LAUNCH_MS", stamp, 1);
-            execl(self, self, "startup-once", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string text;
-        char chunk[512];
-        for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;)
-            text.append(chunk, static_cast<size_t>(got));
-        close(out[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        const size_t line = text.find("startup-once ");
-        double v[6];
-        if (line == std::string::npos ||
-            std::sscanf(text.c_str() + line, "startup-once %lf %lf %lf %lf %lf %lf", &v[0], &v[1],
-                        &v[2], &v[3], &v[4], &v[5]) != 6) {
+        std::vector<double> run;
+        if (!startupInChild(self, options.window, run)) {
             std::fprintf(stderr, "program_bench: start-up run %d gave no figures\n", n + 1);
             return 1;
         }
-        for (size_t f = 0; f < std::size(names); ++f)
-            figures[f].push_back(v[f]);
+        for (size_t f = 0; f < std::size(STARTUP_FIGURES); ++f)
+            figures[f].push_back(run[f]);
     }
     JsonWriter json;
     json.add("runs", options.runs);
-    for (size_t f = 0; f < std::size(names); ++f) {
-        json.add(names[f], SampleSummary::of(figures[f]));
-        printSummary(names[f], SampleSummary::of(figures[f]));
+    for (size_t f = 0; f < std::size(STARTUP_FIGURES); ++f) {
+        json.add(STARTUP_FIGURES[f], SampleSummary::of(figures[f]));
+        printSummary(STARTUP_FIGURES[f], SampleSummary::of(figures[f]));
     }
+    return writeFigures(json, options) ? 0 : 1;
+}
+
+// The figures of several runs of one window in one case, by name.
+class Series {
+public:
+    void add(const Figures& figures)
+    {
+        for (const auto& [name, value] : figures)
+            values[name].push_back(value);
+    }
+
+    double median(const std::string& name) const
+    {
+        const auto found = values.find(name);
+        return found == values.end() ? 0 : SampleSummary::of(found->second).median;
+    }
+
+    double max(const std::string& name) const
+    {
+        const auto found = values.find(name);
+        return found == values.end() ? 0 : SampleSummary::of(found->second).max;
+    }
+
+    size_t runs(const std::string& name) const
+    {
+        const auto found = values.find(name);
+        return found == values.end() ? 0 : found->second.size();
+    }
+
+private:
+    std::map<std::string, std::vector<double>> values;
+};
+
+const char* const WINDOWS[] = {"program", "bare"};
+
+struct Case {
+    std::string name;
+    std::string size;  // empty: the program's own size
+    std::string threads;
+};
+
+// Runs one mode of one window in a fresh process, with the case's size and
+// number of renderer threads.
+Figures figuresInChild(const char* self, const std::string& mode, const std::string& window,
+                       const Case& c, const std::vector<std::string>& more)
+{
+    std::vector<std::string> arguments{mode, "--window", window};
+    if (!c.size.empty())
+        arguments.insert(arguments.end(), {"--size", c.size});
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    const Figures figures =
+        parseFigures(runChild(self, arguments, {{"LP_NUM_THREADS", c.threads}}));
+    if (figures.empty())
+        std::fprintf(stderr, "program_bench: %s of the %s window (%s) gave no figures\n",
+                     mode.c_str(), window.c_str(), c.name.c_str());
+    return figures;
+}
+
+struct Row {
+    std::string label;
+    double program;
+    double bare;
+};
+
+void printRows(const std::vector<Row>& rows)
+{
+    std::printf("%-58s %9s %9s %8s\n", "", "program", "bare", "ratio");
+    for (const Row& row : rows)
+        std::printf("%-58s %9.2f %9.2f %8.3f\n", row.label.c_str(), row.program, row.bare,
+                    row.bare != 0 ? row.program / row.bare : 0);
+}
+
+void addRows(JsonWriter& json, const std::string& key, const std::vector<Row>& rows)
+{
+    json.beginObject(key);
+    for (const Row& row : rows) {
+        json.beginObject(row.label);
+        json.add("program", row.program);
+        json.add("bare", row.bare);
+        json.add("ratio", row.bare != 0 ? row.program / row.bare : 0);
+        json.endObject();
+    }
+    json.endObject();
+}
+
+// The program's window beside the bare loop, in one run: each figure is
+// taken from both in turn, in fresh processes, so that the load of the
+// machine falls on both alike.
+int compare(const Options& options, const char* self)
+{
+    const std::vector<Case> paceCases = {
+        {"1254x710, LP_NUM_THREADS=1", "", "1"},
+        {"1254x710, LP_NUM_THREADS=2", "", "2"},
+        {"2500x1400, LP_NUM_THREADS=1", "2500x1400", "1"},
+        {"2500x1400, LP_NUM_THREADS=2", "2500x1400", "2"},
+    };
+    const std::vector<Case> keyCases = {
+        {"1254x710, LP_NUM_THREADS=2", "", "2"},
+        {"2500x1400, LP_NUM_THREADS=2", "2500x1400", "2"},
+    };
+    char seconds[32];
+    char iconified[32];
+    char keys[32];
+    std::snprintf(seconds, sizeof seconds, "%g", options.seconds);
+    std::snprintf(iconified, sizeof iconified, "%g", options.iconifiedSeconds);
+    std::snprintf(keys, sizeof keys, "%d", options.keys);
+    std::map<std::string, std::map<std::string, Series>> pace;
+    std::map<std::string, std::map<std::string, Series>> keyPictures;
+    // Within a round the two windows of a case run one right after the
+    // other, the first one taking turns from round to round.
+    const auto inTurn = [](int round, size_t w) {
+        return std::string(WINDOWS[(w + static_cast<size_t>(round)) % std::size(WINDOWS)]);
+    };
+    std::map<std::string, std::vector<double>> pairedRatios;
+    for (int round = 0; round < options.rounds; ++round) {
+        for (const Case& c : paceCases) {
+            std::map<std::string, double> framesPerS;
+            for (size_t w = 0; w < std::size(WINDOWS); ++w) {
+                const std::string window = inTurn(round, w);
+                const Figures figures =
+                    figuresInChild(self, "pace", window, c,
+                                   {"--seconds", seconds, "--iconified-seconds", iconified});
+                pace[c.name][window].add(figures);
+                Series run;
+                run.add(figures);
+                framesPerS[window] = run.median("frames_per_s");
+                std::printf("round %d, %s, %s window: %.1f frames/s\n", round + 1, c.name.c_str(),
+                            window.c_str(), framesPerS[window]);
+                std::fflush(stdout);
+            }
+            if (framesPerS["bare"] > 0)
+                pairedRatios[c.name].push_back(framesPerS["program"] / framesPerS["bare"]);
+        }
+        for (const Case& c : keyCases) {
+            for (size_t w = 0; w < std::size(WINDOWS); ++w)
+                keyPictures[c.name][inTurn(round, w)].add(
+                    figuresInChild(self, "keys", inTurn(round, w), c, {"--keys", keys}));
+        }
+    }
+    std::map<std::string, std::vector<std::vector<double>>> startups;
+    for (int n = 0; n < options.runs; ++n) {
+        for (size_t w = 0; w < std::size(WINDOWS); ++w) {
+            const std::string window = inTurn(n, w);
+            std::vector<double> figures;
+            if (startupInChild(self, window, figures))
+                startups[window].push_back(figures);
+        }
+    }
+
+    std::vector<Row> paceRows;
+    for (const Case& c : paceCases) {
+        const Series& program = pace[c.name]["program"];
+        const Series& bare = pace[c.name]["bare"];
+        paceRows.push_back(
+            {"frames/s, " + c.name, program.median("frames_per_s"), bare.median("frames_per_s")});
+        paceRows.push_back(
+            {"  render ticks/s", program.median("ticks_per_s"), bare.median("ticks_per_s")});
+        paceRows.push_back({"  render tick, ms (median)", program.median("tick_median_ms"),
+                            bare.median("tick_median_ms")});
+        paceRows.push_back({"  from a tick's end to the next one's start, ms (median)",
+                            program.median("gap_median_ms"), bare.median("gap_median_ms")});
+        paceRows.push_back(
+            {"  CPU, % of a core", program.median("cpu_percent"), bare.median("cpu_percent")});
+        paceRows.push_back({"  canvas pixels (millions)",
+                            program.median("canvas_width") * program.median("canvas_height") / 1e6,
+                            bare.median("canvas_width") * bare.median("canvas_height") / 1e6});
+        paceRows.push_back({"  iconified: CPU, % of a core",
+                            program.median("iconified_cpu_percent"),
+                            bare.median("iconified_cpu_percent")});
+        paceRows.push_back({"  iconified: render ticks/s", program.median("iconified_ticks_per_s"),
+                            bare.median("iconified_ticks_per_s")});
+        paceRows.push_back({"  iconified: swaps (most in a run)", program.max("iconified_swaps"),
+                            bare.max("iconified_swaps")});
+        paceRows.push_back({"  restored: first tick drew (runs of " +
+                                std::to_string(program.runs("restored_first_tick_swapped")) + ")",
+                            program.median("restored_first_tick_swapped"),
+                            bare.median("restored_first_tick_swapped")});
+        paceRows.push_back({"  restored: frames/s", program.median("restored_frames_per_s"),
+                            bare.median("restored_frames_per_s")});
+    }
+    std::vector<Row> keyRows;
+    for (const Case& c : keyCases) {
+        const Series& program = keyPictures[c.name]["program"];
+        const Series& bare = keyPictures[c.name]["bare"];
+        keyRows.push_back({"key to picture median, ms, " + c.name,
+                           program.median("key_to_picture_median"),
+                           bare.median("key_to_picture_median")});
+        keyRows.push_back({"key to picture max, ms, " + c.name, program.max("key_to_picture_max"),
+                           bare.max("key_to_picture_max")});
+    }
+    const auto startupMedian = [&startups](const std::string& window, size_t figure,
+                                           size_t plus = SIZE_MAX) {
+        std::vector<double> values;
+        for (const auto& run : startups[window])
+            values.push_back(run[figure] + (plus == SIZE_MAX ? 0 : run[plus]));
+        return SampleSummary::of(values).median;
+    };
+    const std::vector<Row> startupRows = {
+        {"exec to \"OpenGl Info\", ms (median of " + std::to_string(options.runs) + ")",
+         startupMedian("program", 0), startupMedian("bare", 0)},
+        {"exec to the first frame on the screen, ms", startupMedian("program", 0, 5),
+         startupMedian("bare", 0, 5)},
+        {"  of which OK to the first frame on the screen", startupMedian("program", 5),
+         startupMedian("bare", 5)},
+    };
+
+    std::printf("\nthe program's window beside the bare loop (medians of %d rounds taken in "
+                "turns, %g s shown and %g s iconified each)\n",
+                options.rounds, options.seconds, options.iconifiedSeconds);
+    printRows(paceRows);
+    std::printf("frames/s of the program over the bare loop run next to it, round by round:\n");
+    for (const Case& c : paceCases) {
+        std::printf("  %-40s", c.name.c_str());
+        for (const double ratio : pairedRatios[c.name])
+            std::printf(" %6.3f", ratio);
+        std::printf("   median %.3f\n", SampleSummary::of(pairedRatios[c.name]).median);
+    }
+    printRows(keyRows);
+    printRows(startupRows);
+    JsonWriter json;
+    json.add("rounds", options.rounds);
+    json.add("seconds_shown", options.seconds);
+    json.add("seconds_iconified", options.iconifiedSeconds);
+    addRows(json, "pace", paceRows);
+    json.beginObject("frames_per_s_paired_ratio_median");
+    for (const Case& c : paceCases)
+        json.add(c.name, SampleSummary::of(pairedRatios[c.name]).median);
+    json.endObject();
+    addRows(json, "keys", keyRows);
+    addRows(json, "startup", startupRows);
     return writeFigures(json, options) ? 0 : 1;
 }
 
@@ -665,10 +1262,13 @@ int runMode(const Options& options, const StartClock& start)
         return runKeys(options);
     if (options.mode == "by-hand")
         return runByHand(options);
+    if (options.mode == "pace")
+        return runPace(options);
     if (options.mode == "startup-once")
-        return startupOnce(start);
-    std::fprintf(stderr, "usage: program_bench run|play|keys|startup [--out FILE] "
-                         "[--seconds S] [--keys N] [--runs N]\n");
+        return startupOnce(options, start);
+    std::fprintf(stderr, "usage: program_bench run|play|keys|by-hand|startup|pace|compare "
+                         "[--out FILE] [--window program|bare] [--size WxH] [--seconds S] "
+                         "[--iconified-seconds S] [--keys N] [--runs N] [--rounds N]\n");
     return 2;
 }
 
@@ -682,6 +1282,8 @@ int main(int argc, char** argv)
     const Options options = parse(argc, argv);
     if (options.mode == "startup")
         return startup(options, "/proc/self/exe");
+    if (options.mode == "compare")
+        return compare(options, "/proc/self/exe");
 
     return runWithToolkit(argc, argv, "program_bench",
                           [&options, &start] { return runMode(options, start); });

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/Game.h"
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+
+class CanvasOpenGL;
+
+// The yardstick for the program's window: the least a wx program needs to
+// show the same scene. A frame holding only the program's canvas, the same
+// start-up report, and a continuous 10 ms timer whose every tick draws the
+// scene through the program's view code, unless the frame is iconized. No
+// controls, no game clock, nothing done about frames longer than the period.
+// Its members are named as the main window's, so that the benchmark watches
+// both alike.
+class BareLoopFrame : public wxFrame {
+public:
+    BareLoopFrame();
+    ~BareLoopFrame() override;
+
+    CanvasOpenGL* Canvas;
+    int32_t FrameCount;
+    ::Game Game;
+    wxTimer* RenderTimer;
+
+private:
+    void OnRenderTick(wxTimerEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    DECLARE_EVENT_TABLE()
+};

@@ -1,0 +1,307 @@
+// The render clock's pace when frames are slow, and an iconified window's
+// ticks: on a real window under the window manager, with every buffer swap
+// counted (and, where a test says so, made slow) on its way to the renderer.
+#include "tests/app/EventLog.h"
+#include "tests/app/FrameEvents.h"
+#include "tests/app/FrameFixture.h"
+#include "tests/app/SwapWatch.h"
+
+#include "app/CanvasOpenGL.h"
+
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <X11/Xlib.h>
+#include <glib.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Longer than the render period, so that every frame that is drawn outlasts it.
+constexpr auto SLOW_SWAP = 15ms;
+
+// Pixels in which two RGB pictures differ; all of them when the sizes differ.
+size_t differingPixels(const std::vector<uint8_t>& one, const std::vector<uint8_t>& other)
+{
+    if (one.size() != other.size())
+        return std::max(one.size(), other.size()) / 3;
+    size_t differing = 0;
+    for (size_t at = 0; at + 2 < one.size(); at += 3)
+        differing += !std::equal(one.begin() + at, one.begin() + at + 3, other.begin() + at);
+    return differing;
+}
+
+class PaceFixture : public FrameFixture {
+protected:
+    void TearDown() override
+    {
+        swapwatch::delayEachSwap(0ms);
+        swapwatch::keepPictures(false);
+        FrameFixture::TearDown();
+    }
+
+    bool iconize(bool iconized)
+    {
+        frame->Iconize(iconized);
+        return runEventLoopUntil([this, iconized] { return frame->IsIconized() == iconized; }, 5s);
+    }
+
+    // Runs the event loop until the render clock has ticked that many more times.
+    bool runRenderTicks(int ticks)
+    {
+        const int32_t until = frame->FrameCount + ticks;
+        return runEventLoopUntil([this, until] { return frame->FrameCount >= until; }, 5s);
+    }
+
+    // The view's window on the X server has the size the layout gave the
+    // view: GTK has carried the layout out, which it does only when no timer
+    // is due.
+    bool viewLaidOutOnTheServer() const
+    {
+        const wxSize laidOut = frame->Canvas->GetSize();
+        XWindowAttributes onServer{};
+        return laidOut.GetWidth() == static_cast<int>(0.9 * frame->GetClientSize().GetWidth()) &&
+               XGetWindowAttributes(wxGetX11Display(), frame->Canvas->GetXWindow(), &onServer) &&
+               onServer.map_state == IsViewable && onServer.width == laidOut.GetWidth() &&
+               onServer.height == laidOut.GetHeight();
+    }
+
+    void fillBoard()
+    {
+        for (int x = 0; x < BOARD_WIDTH; ++x) {
+            for (int y = 0; y < BOARD_HEIGHT; ++y)
+                frame->Game.setCell(x, y, static_cast<int16_t>(1 + (x + y) % 5));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(PaceFixture, IconizedFrameCountsItsTicksAndDrawsNothingWhileTheGameGoesOn)
+{
+    ASSERT_TRUE(showFrame());
+    const uint64_t swapsShown = swapwatch::count();
+    const int32_t ticksShown = frame->FrameCount;
+    ASSERT_TRUE(runRenderTicks(5));
+    EXPECT_EQ(swapwatch::count() - swapsShown,
+              static_cast<uint64_t>(frame->FrameCount - ticksShown))
+        << "shown, every render tick draws";
+
+    ASSERT_TRUE(iconize(true));
+    const uint64_t swaps = swapwatch::count();
+    const int32_t ticks = frame->FrameCount;
+    const int fallingAt = frame->Game.pieceY;
+    EventLog events;
+    ASSERT_TRUE(runEventLoopUntil(
+        [&] { return frame->FrameCount >= ticks + 20 && frame->Game.pieceY < fallingAt; }, 5s))
+        << "iconified, the render ticks and the game clock go on";
+    sendRenderTick(*frame);
+
+    EXPECT_EQ(swapwatch::count(), swaps);
+    EXPECT_EQ(frame->FrameCount - ticks, events.count(wxEVT_TIMER, ID_RENDERTIMER));
+    EXPECT_TRUE(frame->RenderTimer->IsRunning());
+    EXPECT_TRUE(frame->IsIconized());
+}
+
+TEST_F(PaceFixture, RestoredFrameShowsTheCurrentBoardFromItsFirstTick)
+{
+    ASSERT_TRUE(showFrame());
+    // The board changes only where this test says.
+    frame->GameTimer->Stop();
+    swapwatch::keepPictures(true);
+    ASSERT_TRUE(runRenderTicks(2));
+    const std::vector<uint8_t> beforeIconized = swapwatch::lastPicture();
+    ASSERT_FALSE(beforeIconized.empty());
+
+    ASSERT_TRUE(iconize(true));
+    fillBoard();
+    ASSERT_TRUE(runRenderTicks(5));
+    ASSERT_TRUE(iconize(false));
+    const uint64_t swaps = swapwatch::count();
+    const int32_t ticks = frame->FrameCount;
+    ASSERT_TRUE(runRenderTicks(1));
+    const std::vector<uint8_t> firstRestored = swapwatch::lastPicture();
+    EXPECT_EQ(swapwatch::count() - swaps, static_cast<uint64_t>(frame->FrameCount - ticks))
+        << "restored, every render tick draws again";
+    ASSERT_TRUE(runRenderTicks(1));
+    EXPECT_EQ(differingPixels(firstRestored, swapwatch::lastPicture()), 0u)
+        << "the first tick after the restore shows what the next one does";
+    EXPECT_GT(differingPixels(firstRestored, beforeIconized), beforeIconized.size() / 3 / 10)
+        << "the board filled while iconified shows at the first tick after the restore";
+}
+
+TEST_F(PaceFixture, SlowFramesLeaveTheToolkitItsLayoutPaintingAndDeletion)
+{
+    swapwatch::delayEachSwap(SLOW_SWAP);
+    ASSERT_TRUE(showFrame());
+    EXPECT_TRUE(runEventLoopUntil([this] { return viewLaidOutOnTheServer(); }, 5s))
+        << "the view never takes its place on the screen";
+    const uint64_t swaps = swapwatch::count();
+    ASSERT_TRUE(runRenderTicks(3));
+    ASSERT_GE(swapwatch::count() - swaps, 3u) << "the slow frames are drawn";
+
+    const wxSize client = frame->GetClientSize();
+    frame->SetSize(frame->GetSize() - wxSize(300, 200));
+    EXPECT_TRUE(runEventLoopUntil(
+        [&] { return frame->GetClientSize() != client && viewLaidOutOnTheServer(); }, 5s))
+        << "the resized frame is never laid out again";
+
+    int paints = 0;
+    GdkFrameClock* const clock = gtk_widget_get_frame_clock(frame->GetHandle());
+    const gulong painting = g_signal_connect_swapped(
+        clock, "paint", G_CALLBACK(+[](int* count) { ++*count; }), &paints);
+    gtk_widget_queue_draw(frame->GetHandle());
+    EXPECT_TRUE(runEventLoopUntil([&] { return paints > 0; }, 5s)) << "GTK never paints";
+    g_signal_handler_disconnect(clock, painting);
+
+    wxWeakRef<OpenglFrm> closing(frame);
+    frame = nullptr;
+    closing->Close();
+    EXPECT_TRUE(runEventLoopUntil([&] { return closing.get() == nullptr; }, 5s))
+        << "the closed frame is never deleted";
+    ASSERT_EQ(log.boxes().size(), 2u);
+    EXPECT_EQ(log.boxes()[1].message, "close!");
+}
+
+namespace {
+
+// Keeps, in the order they come, the render ticks, the idle times that reach
+// the frame, and every wait of the main loop for something to do, with the
+// timeout the loop gave it: 0 when it only looked, more when it slept until
+// a timer was due. The order of these tells whether the loop slept between
+// two ticks, free of how long anything took.
+class LoopLog : public wxEventFilter {
+public:
+    struct Gap {
+        bool idle = false;
+        int longestWaitMs = 0;  // INT_MAX: a wait without a timeout
+    };
+
+    explicit LoopLog(const wxWindow* watched)
+        : frame(watched),
+          realPoll(g_main_context_get_poll_func(nullptr))
+    {
+        active = this;
+        wxEvtHandler::AddFilter(this);
+        g_main_context_set_poll_func(nullptr, &LoopLog::poll);
+    }
+
+    ~LoopLog() override
+    {
+        g_main_context_set_poll_func(nullptr, realPoll);
+        wxEvtHandler::RemoveFilter(this);
+        active = nullptr;
+    }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_TIMER && event.GetId() == ID_RENDERTIMER)
+            entries.push_back("tick");
+        else if (type == wxEVT_IDLE && event.GetEventObject() == frame)
+            entries.push_back("idle");
+        return Event_Skip;
+    }
+
+    // What came between each render tick and the next.
+    std::vector<Gap> gapsBetweenTicks() const
+    {
+        std::vector<Gap> gaps;
+        bool afterTick = false;
+        Gap gap;
+        for (const std::string& entry : entries) {
+            if (entry == "tick") {
+                if (afterTick)
+                    gaps.push_back(gap);
+                afterTick = true;
+                gap = Gap();
+            } else if (entry == "idle") {
+                gap.idle = true;
+            } else {
+                const int timeout = std::stoi(entry.substr(5));
+                gap.longestWaitMs = std::max(gap.longestWaitMs, timeout < 0 ? INT_MAX : timeout);
+            }
+        }
+        return gaps;
+    }
+
+    std::string sequence() const
+    {
+        std::string text;
+        for (const std::string& entry : entries)
+            text += entry + ' ';
+        return text;
+    }
+
+private:
+    static gint poll(GPollFD* fds, guint count, gint timeout)
+    {
+        active->entries.push_back("wait " + std::to_string(timeout));
+        return active->realPoll(fds, count, timeout);
+    }
+
+    static LoopLog* active;
+    const wxWindow* frame;
+    GPollFunc realPoll;
+    std::vector<std::string> entries;
+};
+
+LoopLog* LoopLog::active = nullptr;
+
+}  // namespace
+
+TEST_F(PaceFixture, AfterASlowFrameTheNextTickComesAtTheIdleTimeWithoutWaitingForATimer)
+{
+    swapwatch::delayEachSwap(SLOW_SWAP);
+    ASSERT_TRUE(showFrame());
+    std::vector<LoopLog::Gap> gaps;
+    std::string sequence;
+    {
+        LoopLog loop(frame);
+        ASSERT_TRUE(runRenderTicks(12));
+        gaps = loop.gapsBetweenTicks();
+        sequence = loop.sequence();
+    }
+    ASSERT_GE(gaps.size(), 10u) << sequence;
+    const auto withoutIdle =
+        std::count_if(gaps.begin(), gaps.end(), [](const LoopLog::Gap& gap) { return !gap.idle; });
+    const auto withSleep = std::count_if(
+        gaps.begin(), gaps.end(), [](const LoopLog::Gap& gap) { return gap.longestWaitMs > 0; });
+    EXPECT_EQ(withoutIdle, 0) << "ticks with no idle time for the toolkit in between: " << sequence;
+    EXPECT_EQ(withSleep, 0) << "ticks between which the loop slept, waiting for a timer: "
+                            << sequence;
+}
+
+TEST_F(PaceFixture, OnceFramesFitThePeriodAgainTheClockRepeatsAtItsPeriod)
+{
+    swapwatch::delayEachSwap(SLOW_SWAP);
+    ASSERT_TRUE(showFrame());
+    ASSERT_TRUE(runRenderTicks(5));
+    swapwatch::delayEachSwap(0ms);
+    ASSERT_TRUE(runRenderTicks(3));
+    EXPECT_TRUE(frame->RenderTimer->IsRunning());
+    EXPECT_FALSE(frame->RenderTimer->IsOneShot());
+    EXPECT_EQ(frame->RenderTimer->GetInterval(), 10);
+
+    std::vector<LoopLog::Gap> gaps;
+    std::string sequence;
+    {
+        LoopLog loop(frame);
+        ASSERT_TRUE(runRenderTicks(11));
+        gaps = loop.gapsBetweenTicks();
+        sequence = loop.sequence();
+    }
+    ASSERT_GE(gaps.size(), 10u) << sequence;
+    // A frame drawn on a busy machine may still outlast the period now and then.
+    const auto slept = std::count_if(gaps.begin(), gaps.end(),
+                                     [](const LoopLog::Gap& gap) { return gap.longestWaitMs > 0; });
+    EXPECT_GE(slept * 2, static_cast<long>(gaps.size()))
+        << "the ticks still come back to back: " << sequence;
+}
