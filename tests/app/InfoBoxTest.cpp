@@ -13,6 +13,10 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -79,6 +83,16 @@ protected:
     double textHeight = 0;
     double shownHeight = 0;
     bool scrollBarShown = false;
+    // How far down the text the area is scrolled, in pixels.
+    double scrolledDown = -1;
+    // The text of the display line at the top of the area.
+    std::string topLine;
+    double textWidth = 0;
+    double shownWidth = 0;
+    // The display lines that begin within a word rather than after a blank
+    // or a line feed, and the widest display line's extent in pixels.
+    std::vector<std::string> brokenWords;
+    int widestLine = 0;
 
 private:
     // GTK puts a multi-line text control in a scrolled window of its own.
@@ -100,7 +114,49 @@ private:
             // moves over the text, lies on the text.
             scrollBarShown =
                 gtk_widget_get_mapped(bar) && barPlace.x >= textPlace.x + textPlace.width;
+            scrolledDown = gtk_adjustment_get_value(vertical) - gtk_adjustment_get_lower(vertical);
+            GtkAdjustment* sideways = gtk_scrolled_window_get_hadjustment(scrolled);
+            textWidth = gtk_adjustment_get_upper(sideways) - gtk_adjustment_get_lower(sideways);
+            shownWidth = gtk_adjustment_get_page_size(sideways);
+            readLines(GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(scrolled))));
         }
+    }
+
+    // Walks the text as the area shows it, one display line at a time.
+    void readLines(GtkTextView* view)
+    {
+        GdkRectangle shown{};
+        gtk_text_view_get_visible_rect(view, &shown);
+        GtkTextIter line;
+        gtk_text_view_get_iter_at_location(view, &line, shown.x, shown.y);
+        gtk_text_view_backward_display_line_start(view, &line);
+        GtkTextIter lineEnd = line;
+        gtk_text_view_forward_display_line_end(view, &lineEnd);
+        topLine = textBetween(line, lineEnd);
+
+        gtk_text_buffer_get_start_iter(gtk_text_view_get_buffer(view), &line);
+        do {
+            GdkRectangle place{};
+            GtkTextIter end = line;
+            gtk_text_view_forward_display_line_end(view, &end);
+            gtk_text_view_get_iter_location(view, &end, &place);
+            widestLine = std::max(widestLine, place.x);
+            GtkTextIter before = line;
+            if (gtk_text_iter_backward_char(&before) && !gtk_text_iter_starts_line(&line)) {
+                const gunichar previous = gtk_text_iter_get_char(&before);
+                if (previous != ' ' && previous != '\n')
+                    brokenWords.push_back(textBetween(line, end));
+            }
+        } while (gtk_text_view_forward_display_line(view, &line));
+        widestLine -= shown.x;
+    }
+
+    static std::string textBetween(const GtkTextIter& from, const GtkTextIter& to)
+    {
+        gchar* text = gtk_text_iter_get_text(&from, &to);
+        std::string copy(text);
+        g_free(text);
+        return copy;
     }
 };
 
@@ -119,6 +175,20 @@ TEST_F(InfoBoxOnScreenFixture, ReportLiesWithinTheWorkAreaWithItsOkButton)
     // of it is there to be scrolled to, and the player sees that it is.
     EXPECT_GT(textHeight, shownHeight);
     EXPECT_TRUE(scrollBarShown);
+}
+
+// The player meets the start of the report, the vendor and renderer, and
+// reads it from top to bottom without scrolling sideways.
+TEST_F(InfoBoxOnScreenFixture, ReportOpensAtItsStartWrappedAtWordsWithinTheArea)
+{
+    ASSERT_EQ(log.boxes().size(), 1u);
+    ASSERT_TRUE(framed) << "the window manager never framed the box";
+    EXPECT_EQ(scrolledDown, 0) << "scrolled " << scrolledDown << " of " << textHeight << " px";
+    EXPECT_TRUE(topLine.rfind("GL_VENDOR", 0) == 0) << "the top line is: " << topLine;
+    EXPECT_LE(textWidth, shownWidth) << "the text scrolls sideways";
+    EXPECT_LE(widestLine, shownWidth) << "a line reaches past the area's right edge";
+    EXPECT_TRUE(brokenWords.empty())
+        << brokenWords.size() << " lines begin inside a word, the first: " << brokenWords.front();
 }
 
 namespace {
