@@ -58,6 +58,10 @@ InfoBox::InfoBox(const wxString& message, const wxString& caption)
               wxSizerFlags().Border(wxALL, gap));
     Text = new wxTextCtrl(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize,
                           wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
+    // The box opens at the start of the text, wherever putting it in left
+    // the cursor: the area scrolls to keep the cursor in sight.
+    Text->SetInsertionPoint(0);
+    Text->ShowPosition(0);
     body->Add(Text, wxSizerFlags(1).Expand().Border(wxTOP | wxRIGHT, gap));
     // GTK shows the scroll bar of a text area only while the pointer moves
     // over it; a player must see at once that there is more to read.
