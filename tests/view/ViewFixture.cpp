@@ -39,6 +39,7 @@ void ViewFixture::SetUp()
 // then corrected by what is still missing.
 void ViewFixture::setClientSize(const wxSize& size)
 {
+    requestedClientSize = size;
     frame->SetClientSize(size);
     for (int tries = 0; tries < 10; ++tries) {
         runEventLoopFor(std::chrono::milliseconds(150));
@@ -54,7 +55,7 @@ void ViewFixture::waitForLayout()
     auto laidOut = [this] {
         const wxSize client = frame->GetClientSize();
         const wxSize canvas = frame->Canvas->GetClientSize();
-        return frame->Canvas->GetXWindow() && client == TEST_CLIENT_SIZE &&
+        return frame->Canvas->GetXWindow() && client == requestedClientSize &&
                canvas == wxSize(static_cast<int>(0.9 * client.GetWidth()), client.GetHeight());
     };
     for (int tries = 0; tries < 100 && !laidOut(); ++tries)

@@ -16,8 +16,9 @@ protected:
     // Resizes the frame until its client area has the given size.
     void setClientSize(const wxSize& size);
 
-    // Runs the event loop until the canvas has a window and the size the
-    // frame's client area gives it, so that the last resize reached OpenGL.
+    // Runs the event loop until the client area has the size last asked
+    // for and the canvas has a window and the size that gives it, so that
+    // the last resize reached OpenGL.
     void waitForLayout();
 
     // The board emptied and the falling piece's grid emptied too, so that no
@@ -42,4 +43,7 @@ protected:
     BoardProjection projection() const;
 
     Game& game() { return frame->Game; }
+
+private:
+    wxSize requestedClientSize;
 };
