@@ -29,13 +29,15 @@ using namespace gameposition;
 
 namespace {
 
-// Run to run, on one machine and under load, a capture of the same state
-// differs from the reference by at most SPREAD_MEASURED in any channel of
-// any pixel (see the note beside the references). The tolerance leaves
-// room above that for the renderer's rounding on another Debian 12
-// machine; a change a player notices moves far more pixels by far more.
-constexpr int SPREAD_MEASURED = 0;
-constexpr int CHANNEL_TOLERANCE = 8;
+// Run to run the captures here are the references to the bit: 20 runs on
+// the shared machine, 20 more with a busy loop on every core, and runs with
+// the renderer on one thread and on 128-bit vectors all differ from them
+// in no pixel at all. The tolerance leaves room for a rounding step or two
+// of the renderer's shading on another processor, and for a few pixels of
+// an edge falling the other way; a change a player sees side by side moves
+// hundreds of pixels by tens of levels or more (the smallest planted one: a
+// bold label, 398 pixels by up to 200).
+constexpr int CHANNEL_TOLERANCE = 4;
 constexpr int DIFFERING_PIXELS_ALLOWED = 20;
 
 // The client area of the main window as the program opens it, and a
