@@ -35,10 +35,11 @@ namespace {
 // in no pixel at all. The tolerance leaves room for a rounding step or two
 // of the renderer's shading on another processor, and for a few pixels of
 // an edge falling the other way; a change a player sees side by side moves
-// hundreds of pixels by tens of levels or more (the smallest planted one: a
-// bold label, 398 pixels by up to 200).
+// far more pixels by far more (the least of those planted while writing
+// this: one letter more in the label, 61 pixels by up to 200; a second
+// light 5 % dimmer, 2,038 pixels by 5).
 constexpr int CHANNEL_TOLERANCE = 4;
-constexpr int DIFFERING_PIXELS_ALLOWED = 20;
+constexpr int DIFFERING_PIXELS_ALLOWED = 10;
 
 // The client area of the main window as the program opens it, and a
 // smaller one that moves every control and narrows the view.
