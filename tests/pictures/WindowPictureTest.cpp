@@ -9,8 +9,6 @@
 #include "tests/pictures/ScreenCapture.h"
 #include "tests/view/ViewFixture.h"
 
-#include "app/CanvasOpenGL.h"
-
 #include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/uiaction.h>
@@ -20,7 +18,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
