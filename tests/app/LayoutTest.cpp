@@ -268,8 +268,7 @@ TEST_P(NoAreaFixture, ViewWithoutAreaLeavesTheDisplayDrawsNothingAndComesBack)
     EXPECT_EQ(wxWindow::FindFocus(), frame->Canvas) << "the arrow keys no longer reach the view";
 }
 
-INSTANTIATE_TEST_SUITE_P(ClientSizes, NoAreaFixture,
-                         testing::Values(wxSize(1, 1), wxSize(1, 600)),
+INSTANTIATE_TEST_SUITE_P(ClientSizes, NoAreaFixture, testing::Values(wxSize(1, 1), wxSize(1, 600)),
                          [](const testing::TestParamInfo<wxSize>& size) {
                              return std::to_string(size.param.x) + "x" +
                                     std::to_string(size.param.y);
