@@ -3,6 +3,8 @@
 #include "app/CanvasOpenGL.h"
 #include "app/InfoBox.h"
 #include "game/GamePeriod.h"
+#include "game/LevelUp.h"
+#include "game/Restart.h"
 #include "view/Scene.h"
 
 #include <wx/button.h>
@@ -14,6 +16,7 @@
 #include <GL/gl.h>
 #include <chrono>
 #include <gtk/gtk.h>
+#include <optional>
 #include <string>
 
 BEGIN_EVENT_TABLE(OpenglFrm, wxFrame)
@@ -301,10 +304,8 @@ void OpenglFrm::OnGameTick(wxTimerEvent&)
     // GTK refits the label only when its text changes; a layout in between
     // may have widened it.
     NbLine->SetSize(NbLine->GetBestSize());
-    if (Game.levelUp) {
-        RestartGameTimer(gameperiod::faster(GamePeriod));
-        Game.levelUp = false;
-    }
+    if (const std::optional<int32_t> faster = takeLevelUp(Game, GamePeriod))
+        RestartGameTimer(*faster);
 }
 
 void OpenglFrm::OnSpinUp(wxSpinEvent& event)
@@ -321,8 +322,7 @@ void OpenglFrm::OnSpinDown(wxSpinEvent& event)
 
 void OpenglFrm::OnRestart(wxCommandEvent&)
 {
-    Game.clearBoard();
-    Game.lines = 0;
+    restart(Game);
     if (Canvas)
         Canvas->SetFocus();
 }

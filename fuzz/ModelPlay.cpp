@@ -2,6 +2,8 @@
 
 #include "fuzz/ShadowBoard.h"
 #include "game/GameOverReport.h"
+#include "game/LevelUp.h"
+#include "game/Restart.h"
 #include "game/SidewaysMove.h"
 
 #include <algorithm>
@@ -140,8 +142,7 @@ void ModelPlay::apply(Action action)
         game.rotate();
         break;
     case Action::Restart:
-        game.clearBoard();
-        game.lines = 0;
+        restart(game);
         break;
     }
 
@@ -167,7 +168,7 @@ void ModelPlay::apply(Action action)
     }
     checkRoom(before);
     if (action == Action::Step)
-        game.levelUp = false;
+        period = takeLevelUp(game, period).value_or(period);
 }
 
 void ModelPlay::gameOverReported(int finishedLines)

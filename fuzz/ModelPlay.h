@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Game.h"
+#include "game/GamePeriod.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,12 +13,12 @@
 // Game is built, so 0 gives the program's own deal (an unseeded rand()
 // starts as if seeded with 1). Every further byte is one action, done
 // (byte >> 3) + 1 times, chosen by byte & 7:
-//   0, 6  a game tick: step, then levelUp cleared as the tick clears it
+//   0, 6  a game tick: step, then the level rise taken as the tick takes it
 //   1, 7  the down arrow: drop
 //   2     the left arrow: pieceX - 1, undone when the piece does not fit
 //   3     the right arrow: pieceX + 1, undone likewise
 //   4     the up arrow: rotate
-//   5     the Restart button: clearBoard, lines = 0
+//   5     the Restart button: restart
 // An empty input only builds the game and checks it.
 class ModelPlay {
 public:
@@ -61,6 +62,7 @@ private:
     const unsigned seed;
     Game game;
     int expectedLevel;
+    int32_t period = gameperiod::START;
     Action current = Action::Step;
     int reports = 0;
     int reportedLines = 0;
