@@ -50,9 +50,10 @@ CanvasOpenGL::CanvasOpenGL(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 
 CanvasOpenGL::~CanvasOpenGL() = default;
 
+// The toolkit asserts when asked to make a hidden canvas current.
 bool CanvasOpenGL::MakeCurrent()
 {
-    return context && GetXWindow() && SetCurrent(*context);
+    return context && GetXWindow() && IsShown() && SetCurrent(*context);
 }
 
 void CanvasOpenGL::SetUpView(const Game& game)

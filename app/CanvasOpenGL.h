@@ -20,7 +20,8 @@ public:
     wxGLContext* GetContext() const { return context.get(); }
 
     // Makes the context current. False, with nothing done, without a
-    // context or while the view has no window on the display.
+    // context, while the view has no window on the display or while it is
+    // hidden.
     bool MakeCurrent();
 
     // What every frame of the view needs, for the game given: the context

@@ -3,6 +3,8 @@
 #include "app/CanvasOpenGL.h"
 #include "app/InfoBox.h"
 #include "game/GamePeriod.h"
+#include "game/LevelUp.h"
+#include "game/Restart.h"
 #include "view/Scene.h"
 
 #include <wx/button.h>
@@ -14,6 +16,7 @@
 #include <GL/gl.h>
 #include <chrono>
 #include <gtk/gtk.h>
+#include <optional>
 #include <string>
 
 BEGIN_EVENT_TABLE(OpenglFrm, wxFrame)
@@ -64,7 +67,8 @@ OpenglFrm::OpenglFrm(wxWindow* parent, wxWindowID id, const wxString& title,
       GamePeriod(gameperiod::START),
       NoView(false),
       NoContextReported(false),
-      RenderAfterIdle(false)
+      RenderAfterIdle(false),
+      ViewHadFocus(false)
 {
     CreateControls();
     // Without OpenGL on the display there is no view at all: the game still
@@ -150,6 +154,27 @@ void OpenglFrm::SizeSpinButton(const wxPoint& position, const wxSize& size)
     WxSpinButton1->SetSize(position.x, position.y, shown.x, shown.y, wxSIZE_AUTO);
 }
 
+// GTK cannot give a window no area: asked for one, it leaves the window at
+// its old size, still on the display and drawn into. So a view the layout
+// leaves no area goes off the display, its window as small as the display
+// allows, and comes back with the next size that has one.
+void OpenglFrm::SizeView(int width, int height)
+{
+    Canvas->SetSize(width, height);
+    const bool hasArea = width > 0 && height > 0;
+    if (hasArea == Canvas->IsShown())
+        return;
+    if (hasArea) {
+        Canvas->Show();
+        if (ViewHadFocus)
+            Canvas->SetFocus();
+    } else {
+        ViewHadFocus = FindFocus() == Canvas;
+        Canvas->Hide();
+        gdk_window_resize(gtk_widget_get_window(Canvas->GetHandle()), 1, 1);
+    }
+}
+
 bool OpenglFrm::ViewHasContext() const
 {
     return Canvas && Canvas->GetContext();
@@ -209,7 +234,7 @@ void OpenglFrm::DrawFrame()
     if (IsIconized())
         return;
     // Between the frame's construction and its showing the view briefly has
-    // no window to draw in.
+    // no window to draw in; a view the layout leaves no area is hidden.
     if (!Canvas->MakeCurrent())
         return;
     scene::beginFrame();
@@ -257,7 +282,7 @@ void OpenglFrm::OnSize(wxSizeEvent&)
     const int H = client.GetHeight();
     const int column = scaled(0.92, W);
     if (Canvas)
-        Canvas->SetSize(scaled(0.9, W), H);
+        SizeView(scaled(0.9, W), H);
     NbLine->SetSize(column, scaled(0.1, H), scaled(0.8, W), 40, wxSIZE_AUTO);
     WxButton1->SetSize(column, scaled(0.4, H), 46, 37, wxSIZE_AUTO);
     SizeSpinButton(wxPoint(column, scaled(0.7, H)), wxSize(30, 40));
@@ -279,10 +304,8 @@ void OpenglFrm::OnGameTick(wxTimerEvent&)
     // GTK refits the label only when its text changes; a layout in between
     // may have widened it.
     NbLine->SetSize(NbLine->GetBestSize());
-    if (Game.levelUp) {
-        RestartGameTimer(gameperiod::faster(GamePeriod));
-        Game.levelUp = false;
-    }
+    if (const std::optional<int32_t> faster = takeLevelUp(Game, GamePeriod))
+        RestartGameTimer(*faster);
 }
 
 void OpenglFrm::OnSpinUp(wxSpinEvent& event)
@@ -299,8 +322,7 @@ void OpenglFrm::OnSpinDown(wxSpinEvent& event)
 
 void OpenglFrm::OnRestart(wxCommandEvent&)
 {
-    Game.clearBoard();
-    Game.lines = 0;
+    restart(Game);
     if (Canvas)
         Canvas->SetFocus();
 }

@@ -50,6 +50,7 @@ private:
     void CreateControls();
     bool ViewHasContext() const;
     void SizeSpinButton(const wxPoint& position, const wxSize& size);
+    void SizeView(int width, int height);
     void InitGL();
     void RealizeWhileHidden();
     void UnrealizeUntilShown();
@@ -74,6 +75,9 @@ private:
     // Set by a render tick that outlasted the period: the next one comes at
     // the toolkit's next idle time.
     bool RenderAfterIdle;
+    // Whether the view had the keyboard focus when the layout left it no
+    // area; it gets it back when it has one again.
+    bool ViewHadFocus;
 
     DECLARE_EVENT_TABLE()
 };

@@ -2,12 +2,16 @@
 
 #include "fuzz/ShadowBoard.h"
 #include "game/GameOverReport.h"
+#include "game/GamePeriod.h"
+#include "game/LevelUp.h"
+#include "game/Restart.h"
 #include "game/SidewaysMove.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -45,9 +49,21 @@ ModelPlay::Action actionOf(uint8_t byte)
     return byLowBits[byte & 7];
 }
 
+// Two whole grids of a size known here compared, after every action: the
+// sanitizers' check of each read, or of each memcmp call, would cost more
+// than the comparison, and it cannot reach outside the two arrays.
+__attribute__((no_sanitize("address", "undefined"))) bool sameCells(const int16_t* a,
+                                                                    const int16_t* b, int count)
+{
+    bool same = true;
+    for (int n = 0; n < count; ++n)
+        same &= a[n] == b[n];
+    return same;
+}
+
 bool samePiece(const int16_t a[PIECE_CELLS], const int16_t b[PIECE_CELLS])
 {
-    return std::equal(a, a + PIECE_CELLS, b);
+    return sameCells(a, b, PIECE_CELLS);
 }
 
 // A quarter turn counter-clockwise about the centre cell (2, 2).
@@ -71,10 +87,10 @@ bool boardEmpty(const Game& game)
                        [](int16_t c) { return c == 0; });
 }
 
-// Multiples of LINES_PER_LEVEL passed on the way from `from` up to `to`.
-int levelsBetween(int from, int to)
+// Four fifths of a period, as the clock's speed-up gives it.
+int32_t fourFifths(int32_t period)
 {
-    return to / LINES_PER_LEVEL - from / LINES_PER_LEVEL;
+    return static_cast<int32_t>(int64_t{period} * 4 / 5);
 }
 
 }  // namespace
@@ -82,11 +98,8 @@ int levelsBetween(int from, int to)
 ModelPlay::Summary ModelPlay::play(const uint8_t* data, size_t size)
 {
     ModelPlay play(size > 0 ? 1u + data[0] : 1u);
-    for (size_t n = 1; n < size; ++n) {
-        const int times = (data[n] >> 3) + 1;
-        for (int t = 0; t < times; ++t)
-            play.apply(actionOf(data[n]));
-    }
+    for (size_t n = 1; n < size; ++n)
+        play.apply(actionOf(data[n]));
     return play.summary();
 }
 
@@ -99,7 +112,11 @@ Game ModelPlay::seededGame(unsigned seed)
 ModelPlay::ModelPlay(unsigned dealSeed)
     : seed(dealSeed),
       game(seededGame(dealSeed)),
-      expectedLevel(1)
+      board(game),
+      fallingCells(game.piece),
+      period(gameperiod::START),
+      clockPeriod(gameperiod::START),
+      checkedCells{}
 {
     watching = this;
     checkNewGame();
@@ -117,57 +134,48 @@ ModelPlay::Summary ModelPlay::summary() const
     return now;
 }
 
+ModelPlay::Falling ModelPlay::falling() const
+{
+    Falling now{};
+    std::copy(std::begin(game.piece), std::end(game.piece), now.piece);
+    now.x = game.pieceX;
+    now.y = game.pieceY;
+    return now;
+}
+
 void ModelPlay::apply(Action action)
 {
-    const Game before = game;
+    const Falling before = falling();
     current = action;
     reports = 0;
     ++totals.actions;
     switch (action) {
     case Action::Step:
         game.step();
+        expectFall(before);
+        expectTick();
         break;
     case Action::Drop:
         game.drop();
+        expectFall(before);
         break;
     case Action::Left:
         moveSideways(game, -1);
+        expectSideways(before, -1);
         break;
     case Action::Right:
         moveSideways(game, +1);
+        expectSideways(before, +1);
         break;
     case Action::Rotate:
         game.rotate();
+        expectTurn(before);
         break;
     case Action::Restart:
-        game.clearBoard();
-        game.lines = 0;
+        restart(game);
+        expectRestart(before);
         break;
     }
-
-    checkCells();
-    checkCounters(before);
-    switch (action) {
-    case Action::Step:
-    case Action::Drop:
-        checkFall(before, action);
-        break;
-    case Action::Left:
-        checkSideways(before, -1);
-        break;
-    case Action::Right:
-        checkSideways(before, +1);
-        break;
-    case Action::Rotate:
-        checkTurn(before);
-        break;
-    case Action::Restart:
-        checkRestart(before);
-        break;
-    }
-    checkRoom(before);
-    if (action == Action::Step)
-        game.levelUp = false;
 }
 
 void ModelPlay::gameOverReported(int finishedLines)
@@ -186,9 +194,175 @@ void ModelPlay::gameOverReported(int finishedLines)
         fail("the new piece was not at the spawn position at the game-over report");
 }
 
-void ModelPlay::checkNewGame() const
+// Full rows go, bottom first, each one a line, and every tenth line since
+// the last reset raises the level. Only a lock can fill a row, and only
+// one it wrote into: taking full rows out leaves none.
+int ModelPlay::expectRowsRemoved()
 {
-    checkCells();
+    if (!rowsMayBeFull)
+        return 0;
+    rowsMayBeFull = false;
+    const int removed = board.removeFullRows();
+    for (int row = 0; row < removed; ++row) {
+        ++lines;
+        if (lines % LINES_PER_LEVEL == 0) {
+            ++level;
+            levelUp = true;
+        }
+    }
+    totals.linesCleared += removed;
+    return removed;
+}
+
+// A tick moves the piece one row down, a drop as far as it has room; a
+// piece that cannot go further locks and the next one comes in, ending the
+// game when it has no room. The tick then takes out full rows; the drop
+// takes them out only on its first move, since taking rows out makes no
+// row full.
+void ModelPlay::expectFall(const Falling& before)
+{
+    const bool tick = current == Action::Step;
+    const int moves = tick ? 1 : BOARD_HEIGHT;
+    int y = before.y;
+    int removed = 0;
+    bool settled = false;
+    for (int move = 0; move < moves && !settled; ++move) {
+        if (board.hasRoom(fallingCells, before.x, y - 1)) {
+            --y;
+            if (!tick && move == 0)
+                removed += expectRowsRemoved();
+        } else {
+            const int fullest = board.lock(fallingCells, before.x, y);
+            totals.fullestRow = std::max(totals.fullestRow, fullest);
+            rowsMayBeFull = rowsMayBeFull || fullest == BOARD_WIDTH;
+            expectLockedCells(before.x, y);
+            settled = true;
+        }
+    }
+
+    bool blocked = false;
+    if (settled) {
+        fallingCells = ShadowBoard::Piece(game.piece);
+        blocked = !board.hasRoom(fallingCells, SPAWN_X, SPAWN_Y);
+    }
+    if (blocked && reports == 0)
+        fail("the new piece had no room and no game over was reported");
+    if (!blocked && reports > 0)
+        fail("a game over was reported while the new piece had room");
+    if (blocked && reportedLines != lines)
+        fail("the game-over report does not carry the finished game's lines");
+    if (blocked) {
+        board.clear();
+        lines = 0;
+        ++totals.gameOvers;
+    }
+    const int removedByTick = tick ? expectRowsRemoved() : 0;
+    removed += removedByTick;
+
+    if (settled) {
+        if (game.pieceX != SPAWN_X || game.pieceY != SPAWN_Y)
+            fail("the next piece is not at the spawn position");
+        if (!isCatalogueEntry(game.piece))
+            fail("the next piece is not a catalogue shape as it stands");
+        checkPiece();
+    } else if (game.pieceX != before.x || game.pieceY != y ||
+               !samePiece(game.piece, before.piece)) {
+        fail("the piece did not fall as far as it had room");
+    }
+    checkCounters();
+    if (blocked || removed > 0)
+        checkBoard(BoardChange::Any, nullptr);
+    else if (settled)
+        checkBoard(BoardChange::Locked, nullptr);
+    else
+        checkBoard(BoardChange::None, "a fall without lock or full rows changed the board");
+    mayBeCovered = removedByTick > 0;
+    checkRoom();
+    if (mayBeCovered && !board.hasRoom(fallingCells, game.pieceX, game.pieceY))
+        ++totals.coveredPieces;
+}
+
+// The falling piece's cells written into the board as last checked, where
+// the lock at (x, y) puts them.
+void ModelPlay::expectLockedCells(int x, int y)
+{
+    for (int n = 0; n < fallingCells.count; ++n) {
+        const int cellX = x + fallingCells.dx[n];
+        const int cellY = y + fallingCells.dy[n];
+        if (cellX >= 0 && cellX < BOARD_WIDTH && cellY >= 0 && cellY < BOARD_HEIGHT)
+            checkedCells[cellX * BOARD_HEIGHT + cellY] = fallingCells.colour[n];
+    }
+}
+
+void ModelPlay::expectSideways(const Falling& before, int dx)
+{
+    const bool room = board.hasRoom(fallingCells, before.x + dx, before.y);
+    if (game.pieceX != (room ? before.x + dx : before.x))
+        fail(room ? "a sideways move with room was refused"
+                  : "a sideways move without room was made");
+    if (game.pieceY != before.y || !samePiece(game.piece, before.piece))
+        fail("a sideways move changed more than pieceX");
+    checkCounters();
+    checkBoard(BoardChange::None, "a sideways move changed the board");
+    mayBeCovered = mayBeCovered && !room;
+    checkRoom();
+}
+
+void ModelPlay::expectTurn(const Falling& before)
+{
+    int16_t turned[PIECE_CELLS];
+    turn(before.piece, turned);
+    const ShadowBoard::Piece piece(turned);
+    const bool room = board.hasRoom(piece, before.x, before.y);
+    if (!samePiece(game.piece, room ? turned : before.piece))
+        fail(room ? "a turn with room was not a quarter turn counter-clockwise"
+                  : "a turn without room changed the piece");
+    if (game.pieceX != before.x || game.pieceY != before.y)
+        fail("a turn moved the piece");
+    checkPiece();
+    checkCounters();
+    checkBoard(BoardChange::None, "a turn changed the board");
+    mayBeCovered = mayBeCovered && !room;
+    if (room)
+        fallingCells = piece;
+    checkRoom();
+}
+
+// Restart empties the board and the count and leaves the piece, the level
+// and a rise not yet taken as they are.
+void ModelPlay::expectRestart(const Falling& before)
+{
+    if (game.pieceX != before.x || game.pieceY != before.y || !samePiece(game.piece, before.piece))
+        fail("Restart changed the falling piece");
+    board.clear();
+    lines = 0;
+    checkCounters();
+    checkBoard(BoardChange::Any, nullptr);
+    mayBeCovered = false;
+    checkRoom();
+}
+
+// The window's tick, after the step: a level rise since the previous tick
+// makes the clock a fifth faster, once however many rises there were.
+void ModelPlay::expectTick()
+{
+    const bool rose = levelUp;
+    if (const std::optional<int32_t> faster = takeLevelUp(game, clockPeriod))
+        clockPeriod = *faster;
+    else if (rose)
+        fail("the tick after a level rise left the clock as it was");
+    if (rose)
+        period = fourFifths(period);
+    levelUp = false;
+    if (clockPeriod != period)
+        fail("the clock's period is not four fifths of the last one for each tick after a rise");
+    if (game.levelUp)
+        fail("levelUp is still set after the tick");
+}
+
+void ModelPlay::checkNewGame()
+{
+    checkPiece();
     if (!game.fits())
         fail("a new game's piece does not fit");
     if (game.lines != 0 || game.level != 1 || game.levelUp)
@@ -206,13 +380,11 @@ void ModelPlay::checkNewGame() const
     }
     if (!isCatalogueEntry(back))
         fail("a new game's piece is not a catalogue shape turned once");
+    std::copy(std::begin(game.cells), std::end(game.cells), checkedCells);
 }
 
-void ModelPlay::checkCells() const
+void ModelPlay::checkPiece() const
 {
-    for (const int16_t c : game.cells)
-        if (c < 0 || c > 5)
-            fail("a board cell holds a value outside 0..5");
     int occupied = 0;
     int16_t colour = 0;
     for (const int16_t c : game.piece) {
@@ -227,162 +399,74 @@ void ModelPlay::checkCells() const
     }
     if (occupied != 4)
         fail("the piece does not have four cells");
-    for (int y = TOP_EMPTY_ROW; y < BOARD_HEIGHT; ++y)
-        for (int x = 0; x < BOARD_WIDTH; ++x)
-            if (game.cells[x * BOARD_HEIGHT + y] != 0)
-                fail("a cell in rows 30..34 is occupied");
     if (game.pieceY > SPAWN_Y)
         fail("pieceY is above the spawn row");
+}
+
+void ModelPlay::checkCounters() const
+{
     if (game.lines < 0)
         fail("lines is negative");
-}
-
-void ModelPlay::checkRoom(const Game& before)
-{
-    const bool changed = game.pieceX != before.pieceX || game.pieceY != before.pieceY ||
-                         !samePiece(game.piece, before.piece);
-    switch (current) {
-    case Action::Step:
-        // Rows taken out move the board down under a piece that stays
-        // where it is, and settled cells above it can come down onto it;
-        // its lock later writes over them. A step that moves or locks
-        // without taking rows out leaves the piece with room.
-        mayBeCovered = game.lines > (reports > 0 ? 0 : before.lines);
-        break;
-    case Action::Drop:
-    case Action::Restart:
-        mayBeCovered = false;
-        break;
-    case Action::Left:
-    case Action::Right:
-    case Action::Rotate:
-        mayBeCovered = mayBeCovered && !changed;
-        break;
-    }
-    if (mayBeCovered && !game.fits() && current == Action::Step)
-        ++totals.coveredPieces;
-    if (!mayBeCovered && !game.fits())
-        fail("the piece does not fit where it stands");
-}
-
-void ModelPlay::checkCounters(const Game& before)
-{
-    if (reports > 0 && reportedLines < before.lines)
-        fail("the game-over report counts fewer lines than the game had");
-    const int restartedFrom = reports > 0 || current == Action::Restart ? 0 : before.lines;
-    if (game.lines < restartedFrom)
-        fail("lines went down without a game over or Restart");
-
-    int rises = levelsBetween(restartedFrom, game.lines);
-    long gained = game.lines - restartedFrom;
-    if (reports > 0) {
-        rises += levelsBetween(before.lines, reportedLines);
-        gained += reportedLines - before.lines;
-    }
-    totals.linesCleared += gained;
-    totals.gameOvers += reports;
-
-    expectedLevel += rises;
-    if (game.level != expectedLevel)
+    if (game.lines != lines)
+        fail("lines is not the number of rows cleared since the last reset");
+    if (game.level != level)
         fail("level did not rise exactly once for each multiple of 10 lines reached");
-    if (rises > 0 && !game.levelUp)
+    if (levelUp && !game.levelUp)
         fail("the level rose without levelUp being set");
-    if (rises == 0 && game.levelUp != before.levelUp)
+    if (game.levelUp != levelUp)
         fail("levelUp changed without a level rise");
 }
 
-void ModelPlay::checkFall(const Game& before, Action action)
+// A board the action may have changed anywhere is compared with the
+// model's cell for cell. One it ought to have left alone, or changed only
+// where a piece locked, is held to the board as last checked, with the
+// locked cells written in.
+void ModelPlay::checkBoard(BoardChange change, const char* unchangedRule)
 {
-    ShadowBoard board(before);
-    int lines = before.lines;
-    int y = before.pieceY;
-    bool settled = false;
-    const int moves = action == Action::Step ? 1 : BOARD_HEIGHT;
-    for (int move = 0; move < moves && !settled; ++move) {
-        if (board.hasRoom(before.piece, before.pieceX, y - 1)) {
-            --y;
-            // Taking rows out makes no row full, so only the first move
-            // of a drop can find any.
-            if (action == Action::Drop && move == 0)
-                lines += board.removeFullRows();
-        } else {
-            board.lock(before.piece, before.pieceX, y);
-            settled = true;
-            totals.fullestRow = std::max(totals.fullestRow, board.fullestRow());
-        }
-    }
-
-    const bool blocked = settled && !board.hasRoom(game.piece, SPAWN_X, SPAWN_Y);
-    if (blocked && reports == 0)
-        fail("the new piece had no room and no game over was reported");
-    if (!blocked && reports > 0)
-        fail("a game over was reported while the new piece had room");
-    if (blocked && reportedLines != lines)
-        fail("the game-over report does not carry the finished game's lines");
-    if (blocked) {
-        board.clear();
-        lines = 0;
-    }
-    if (action == Action::Step)
-        lines += board.removeFullRows();
-
-    if (settled) {
-        if (game.pieceX != SPAWN_X || game.pieceY != SPAWN_Y)
-            fail("the next piece is not at the spawn position");
-        if (!isCatalogueEntry(game.piece))
-            fail("the next piece is not a catalogue shape as it stands");
-    } else if (game.pieceX != before.pieceX || game.pieceY != y ||
-               !samePiece(game.piece, before.piece)) {
-        fail("the piece did not fall as far as it had room");
+    if (change != BoardChange::Any) {
+        if (!sameCells(game.cells, checkedCells, BOARD_CELLS))
+            fail(change == BoardChange::None ? unchangedRule : boardFault());
+        return;
     }
     if (!board.sameAs(game))
-        fail("the board is not what locking and clearing rows give");
-    if (game.lines != lines)
-        fail("lines is not the number of rows cleared since the last reset");
+        fail(boardFault());
+    std::copy(std::begin(game.cells), std::end(game.cells), checkedCells);
 }
 
-void ModelPlay::checkSideways(const Game& before, int dx) const
+// The model's board only ever holds the colours of pieces found whole and
+// below row 30, so a board that differs from it says best what went wrong.
+const char* ModelPlay::boardFault() const
 {
-    const ShadowBoard board(before);
-    const bool room = board.hasRoom(before.piece, before.pieceX + dx, before.pieceY);
-    if (game.pieceX != (room ? before.pieceX + dx : before.pieceX))
-        fail(room ? "a sideways move with room was refused"
-                  : "a sideways move without room was made");
-    if (game.pieceY != before.pieceY || !samePiece(game.piece, before.piece))
-        fail("a sideways move changed more than pieceX");
-    if (!board.sameAs(game) || game.lines != before.lines)
-        fail("a sideways move changed the board or the lines");
+    for (const int16_t c : game.cells)
+        if (c < 0 || c > 5)
+            return "a board cell holds a value outside 0..5";
+    for (int y = TOP_EMPTY_ROW; y < BOARD_HEIGHT; ++y)
+        for (int x = 0; x < BOARD_WIDTH; ++x)
+            if (game.cells[x * BOARD_HEIGHT + y] != 0)
+                return "a cell in rows 30..34 is occupied";
+    return current == Action::Restart ? "Restart did not empty the board"
+                                      : "the board is not what locking and clearing rows give";
 }
 
-void ModelPlay::checkTurn(const Game& before) const
+// Rows taken out by a tick move the board down under a piece that stays
+// where it is, and settled cells above it can come down onto it; its lock
+// later writes over them. Until the piece moves or turns it may stand so;
+// otherwise it always has room where it stands.
+void ModelPlay::checkRoom() const
 {
-    const ShadowBoard board(before);
-    int16_t turned[PIECE_CELLS];
-    turn(before.piece, turned);
-    const bool room = board.hasRoom(turned, before.pieceX, before.pieceY);
-    if (!samePiece(game.piece, room ? turned : before.piece))
-        fail(room ? "a turn with room was not a quarter turn counter-clockwise"
-                  : "a turn without room changed the piece");
-    if (game.pieceX != before.pieceX || game.pieceY != before.pieceY)
-        fail("a turn moved the piece");
-    if (!board.sameAs(game) || game.lines != before.lines)
-        fail("a turn changed the board or the lines");
-}
-
-void ModelPlay::checkRestart(const Game& before) const
-{
-    if (game.pieceX != before.pieceX || game.pieceY != before.pieceY ||
-        !samePiece(game.piece, before.piece))
-        fail("Restart changed the falling piece");
+    if (!mayBeCovered && !board.hasRoom(fallingCells, game.pieceX, game.pieceY))
+        fail("the piece does not fit where it stands");
 }
 
 void ModelPlay::fail(const char* broken) const
 {
     std::fprintf(stderr,
                  "\nBROKEN RULE: %s\n  deal seed %u, action %ld (%s)\n"
-                 "  lines %d, level %d (expected %d), levelUp %d, piece centre (%d, %d)\n",
-                 broken, seed, totals.actions, nameOf(current), game.lines, game.level,
-                 expectedLevel, game.levelUp ? 1 : 0, game.pieceX, game.pieceY);
+                 "  lines %d (expected %d), level %d (expected %d), levelUp %d (expected %d),"
+                 " piece centre (%d, %d), clock %d ms (expected %d)\n",
+                 broken, seed, totals.actions, nameOf(current), game.lines, lines, game.level,
+                 level, game.levelUp ? 1 : 0, levelUp ? 1 : 0, game.pieceX, game.pieceY,
+                 clockPeriod, period);
     std::fprintf(stderr,
                  "  rows 29..0 (digits: board; a-e: the piece; A-E: the piece on a taken cell):\n");
     for (int y = TOP_EMPTY_ROW - 1; y >= 0; --y) {

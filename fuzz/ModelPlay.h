@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fuzz/ShadowBoard.h"
 #include "game/Game.h"
 
 #include <cstddef>
@@ -10,15 +11,21 @@
 //
 // Input layout. Byte 0 picks the deal: std::srand(1 + byte) runs before the
 // Game is built, so 0 gives the program's own deal (an unseeded rand()
-// starts as if seeded with 1). Every further byte is one action, done
-// (byte >> 3) + 1 times, chosen by byte & 7:
-//   0, 6  a game tick: step, then levelUp cleared as the tick clears it
+// starts as if seeded with 1). Every further byte is one action, chosen by
+// byte & 7 (the higher bits mean nothing):
+//   0, 6  a game tick: step, then the clock takes a level rise as the
+//         window's tick does (takeLevelUp)
 //   1, 7  the down arrow: drop
-//   2     the left arrow: pieceX - 1, undone when the piece does not fit
-//   3     the right arrow: pieceX + 1, undone likewise
+//   2     the left arrow: moveSideways by -1
+//   3     the right arrow: moveSideways by +1
 //   4     the up arrow: rotate
-//   5     the Restart button: clearBoard, lines = 0
+//   5     the Restart button: restart
 // An empty input only builds the game and checks it.
+//
+// Beside the Game runs a model of what it ought to hold, for the whole
+// input: a board of its own, the line count, the level, the level rise not
+// yet taken and the game clock's period. After every action the Game must
+// agree with it.
 class ModelPlay {
 public:
     enum class Action { Step, Drop, Left, Right, Rotate, Restart };
@@ -46,21 +53,53 @@ public:
     Summary summary() const;
 
 private:
+    enum class BoardChange { None, Locked, Any };
+
+    // The falling piece as an action found it.
+    struct Falling {
+        int16_t piece[PIECE_CELLS];
+        int32_t x;
+        int32_t y;
+    };
+
     static Game seededGame(unsigned seed);
 
-    void checkNewGame() const;
-    void checkCells() const;
-    void checkCounters(const Game& before);
-    void checkFall(const Game& before, Action action);
-    void checkSideways(const Game& before, int dx) const;
-    void checkTurn(const Game& before) const;
-    void checkRestart(const Game& before) const;
-    void checkRoom(const Game& before);
+    Falling falling() const;
+    void expectFall(const Falling& before);
+    void expectSideways(const Falling& before, int dx);
+    void expectTurn(const Falling& before);
+    void expectRestart(const Falling& before);
+    int expectRowsRemoved();
+    void expectTick();
+    void expectLockedCells(int x, int y);
+
+    void checkNewGame();
+    void checkPiece() const;
+    void checkCounters() const;
+    void checkBoard(BoardChange change, const char* unchangedRule);
+    const char* boardFault() const;
+    void checkRoom() const;
     [[noreturn]] void fail(const char* broken) const;
 
     const unsigned seed;
     Game game;
-    int expectedLevel;
+
+    // The model.
+    ShadowBoard board;
+    // The falling piece's cells, as its checks found it.
+    ShadowBoard::Piece fallingCells;
+    bool rowsMayBeFull = false;
+    int lines = 0;
+    int level = 1;
+    bool levelUp = false;
+    int32_t period;
+    // The window's own account of the clock, kept as its tick keeps it.
+    int32_t clockPeriod;
+
+    // The Game's board as last found equal to the model's: an action that
+    // ought to leave the board alone is held to it cell for cell.
+    int16_t checkedCells[BOARD_CELLS];
+
     Action current = Action::Step;
     int reports = 0;
     int reportedLines = 0;

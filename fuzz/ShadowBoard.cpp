@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool inside(int x, int y)
-{
-    return x >= 0 && x < BOARD_WIDTH && y >= 0 && y < BOARD_HEIGHT;
-}
-
-}  // namespace
-
 ShadowBoard::ShadowBoard(const Game& game)
 {
     for (int y = 0; y < BOARD_HEIGHT; ++y)
@@ -18,26 +9,36 @@ ShadowBoard::ShadowBoard(const Game& game)
             rows[y][x] = game.cells[x * BOARD_HEIGHT + y];
 }
 
-int16_t ShadowBoard::at(int x, int y) const
-{
-    return inside(x, y) ? rows[y][x] : int16_t{-1};
-}
-
-bool ShadowBoard::hasRoom(const int16_t grid[PIECE_CELLS], int x, int y) const
+ShadowBoard::Piece::Piece(const int16_t grid[PIECE_CELLS])
 {
     for (int i = 0; i < PIECE_SIZE; ++i)
         for (int j = 0; j < PIECE_SIZE; ++j)
-            if (grid[i * PIECE_SIZE + j] > 0 && at(x + i - 2, y + j - 2) != 0)
-                return false;
+            if (grid[i * PIECE_SIZE + j] > 0) {
+                dx[count] = i - 2;
+                dy[count] = j - 2;
+                colour[count] = grid[i * PIECE_SIZE + j];
+                ++count;
+            }
+}
+
+bool ShadowBoard::hasRoom(const Piece& piece, int x, int y) const
+{
+    for (int n = 0; n < piece.count; ++n)
+        if (at(x + piece.dx[n], y + piece.dy[n]) != 0)
+            return false;
     return true;
 }
 
-void ShadowBoard::lock(const int16_t grid[PIECE_CELLS], int x, int y)
+int ShadowBoard::lock(const Piece& piece, int x, int y)
 {
-    for (int i = 0; i < PIECE_SIZE; ++i)
-        for (int j = 0; j < PIECE_SIZE; ++j)
-            if (grid[i * PIECE_SIZE + j] > 0 && inside(x + i - 2, y + j - 2))
-                rows[y + j - 2][x + i - 2] = grid[i * PIECE_SIZE + j];
+    for (int n = 0; n < piece.count; ++n)
+        if (inside(x + piece.dx[n], y + piece.dy[n]))
+            rows[y + piece.dy[n]][x + piece.dx[n]] = piece.colour[n];
+    int most = 0;
+    for (int n = 0; n < piece.count; ++n)
+        if (inside(x + piece.dx[n], y + piece.dy[n]))
+            most = std::max(most, cellsInRow(y + piece.dy[n]));
+    return most;
 }
 
 bool ShadowBoard::rowFull(int y) const
@@ -71,13 +72,10 @@ void ShadowBoard::clear()
         row.fill(0);
 }
 
-int ShadowBoard::fullestRow() const
+int ShadowBoard::cellsInRow(int y) const
 {
-    long most = 0;
-    for (const auto& row : rows)
-        most =
-            std::max(most, std::count_if(row.begin(), row.end(), [](int16_t c) { return c != 0; }));
-    return static_cast<int>(most);
+    return static_cast<int>(
+        std::count_if(rows[y].begin(), rows[y].end(), [](int16_t c) { return c != 0; }));
 }
 
 bool ShadowBoard::sameAs(const Game& game) const

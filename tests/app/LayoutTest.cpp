@@ -1,6 +1,7 @@
 #include "tests/app/EventLog.h"
 #include "tests/app/FrameEvents.h"
 #include "tests/app/FrameFixture.h"
+#include "tests/app/SwapWatch.h"
 
 #include "app/CanvasOpenGL.h"
 
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <X11/Xlib.h>
 
 using namespace std::chrono_literals;
 
@@ -86,6 +89,12 @@ protected:
         EXPECT_GE(spin.width, std::max(30, best.x));
         EXPECT_GE(spin.height, std::max(40, best.y));
 
+        // A view without area is off the display, with nothing to draw and no
+        // viewport to set (NoAreaFixture).
+        if (layout.canvas.x == 0 || layout.canvas.y == 0) {
+            EXPECT_FALSE(frame->Canvas->IsShown());
+            return;
+        }
         ASSERT_TRUE(frame->Canvas->MakeCurrent());
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
@@ -112,9 +121,9 @@ TEST_F(LayoutFixture, ViewAndControlsFollowTheClientSize)
         {full, true},
         {{{1000, 600}, {900, 600}, {920, 60, 800, 40}, {920, 240}, 920, 420, 419, {900, 600}, 1.5},
          true},
-        {{{1, 600}, {0, 600}, {0, 60, 0, 40}, {0, 240}, 0, 420, 419, {0, 600}, 0.9 / 600}, true},
+        {{{1, 600}, {0, 600}, {0, 60, 0, 40}, {0, 240}, 0, 420, 419, {0, 0}, 0}, true},
         {full, true},
-        {{{1000, 0}, {900, 0}, {920, 0, 800, 40}, {920, 0}, 920, 0, 0, {900, 0}, 0}, false},
+        {{{1000, 0}, {900, 0}, {920, 0, 800, 40}, {920, 0}, 920, 0, 0, {0, 0}, 0}, false},
         {full, true},
     };
     for (const auto& step : steps) {
@@ -189,3 +198,78 @@ TEST_F(LayoutFixture, LabelFitsItsTextAtTheNextTickWhenTheTextStaysTheSame)
     EXPECT_EQ(frame->NbLine->GetPosition(), wxPoint(1146, 67));
     EXPECT_EQ(frame->NbLine->GetSize(), frame->NbLine->GetBestSize());
 }
+
+namespace {
+
+// The view's window as the display has it: the size of the X window, and
+// whether any of it can be seen.
+struct ViewOnDisplay {
+    wxSize size;
+    bool viewable;
+};
+
+ViewOnDisplay viewOnDisplay(CanvasOpenGL& canvas)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(wxGetX11Display(), canvas.GetXWindow(), &attributes);
+    return {{attributes.width, attributes.height}, attributes.map_state == IsViewable};
+}
+
+// Sizes of the client area for which the layout leaves the view no area.
+class NoAreaFixture : public LayoutFixture, public testing::WithParamInterface<wxSize> {
+protected:
+    // Render ticks for a while, as the clock gives them, and the swaps they made.
+    uint64_t swapsOver(std::chrono::milliseconds duration)
+    {
+        const uint64_t before = swapwatch::count();
+        sendRenderTick(*frame);
+        runEventLoopFor(duration);
+        return swapwatch::count() - before;
+    }
+};
+
+}  // namespace
+
+// GTK gives no window a size of nothing; a view left at its old size goes
+// on being drawn, at any size it once had, in a window nobody can see.
+TEST_P(NoAreaFixture, ViewWithoutAreaLeavesTheDisplayDrawsNothingAndComesBack)
+{
+    const wxSize normal(1246, 676);
+    resizeClient(normal);
+    runEventLoopFor(150ms);
+    ASSERT_EQ(wxWindow::FindFocus(), frame->Canvas);
+    ASSERT_GT(swapsOver(100ms), 0u);
+
+    {
+        ToolkitComplaints complaints;
+        resizeClient(GetParam());
+    }
+    runEventLoopFor(150ms);
+    const ViewOnDisplay gone = viewOnDisplay(*frame->Canvas);
+    EXPECT_FALSE(gone.viewable);
+    EXPECT_LE(gone.size.x, 1);
+    EXPECT_LE(gone.size.y, 1);
+    EXPECT_EQ(swapsOver(150ms), 0u);
+
+    resizeClient(normal);
+    runEventLoopFor(150ms);
+    const ViewOnDisplay back = viewOnDisplay(*frame->Canvas);
+    EXPECT_TRUE(back.viewable);
+    EXPECT_EQ(back.size, wxSize(1121, 676));
+    swapwatch::keepPictures(true);
+    EXPECT_GT(swapsOver(100ms), 0u);
+    swapwatch::keepPictures(false);
+    const std::vector<uint8_t> picture = swapwatch::lastPicture();
+    ASSERT_EQ(picture.size(), 1121u * 676u * 3u) << "the viewport does not cover the view";
+    bool oneColour = true;
+    for (size_t p = 3; p < picture.size() && oneColour; p += 3)
+        oneColour = std::equal(picture.begin(), picture.begin() + 3, picture.begin() + p);
+    EXPECT_FALSE(oneColour) << "the view shows one flat colour, not the board";
+    EXPECT_EQ(wxWindow::FindFocus(), frame->Canvas) << "the arrow keys no longer reach the view";
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientSizes, NoAreaFixture, testing::Values(wxSize(1, 1), wxSize(1, 600)),
+                         [](const testing::TestParamInfo<wxSize>& size) {
+                             return std::to_string(size.param.x) + "x" +
+                                    std::to_string(size.param.y);
+                         });
