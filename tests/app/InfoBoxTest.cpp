@@ -43,6 +43,22 @@ wxRect outerRect(wxDialog& box)
     return outer.Contains(client) && outer != client ? outer : wxRect();
 }
 
+// The window manager may still move a box it has just framed, later on a
+// busy machine: its place counts once two looks a fifth of a second apart
+// find it in the same place.
+wxRect settledOuterRect(wxDialog& box)
+{
+    wxRect previous = outerRect(box);
+    for (int look = 0; look < 25; ++look) {
+        runEventLoopFor(200ms);
+        const wxRect now = outerRect(box);
+        if (now == previous)
+            break;
+        previous = now;
+    }
+    return previous;
+}
+
 }  // namespace
 
 // The frame built as the program builds it; its report, shown on the screen
@@ -58,9 +74,7 @@ protected:
             ASSERT_NE(box, nullptr) << "the report is not a box of its own";
             box->Show();
             framed = runEventLoopUntil([box] { return !outerRect(*box).IsEmpty(); }, 5s);
-            // The window manager may still move the box it has just framed.
-            runEventLoopFor(200ms);
-            outer = outerRect(*box);
+            outer = settledOuterRect(*box);
             workArea = wxDisplay(box).GetClientArea();
             client = clientRect(*box);
             wxWindow* ok = box->FindWindow(wxID_OK);
