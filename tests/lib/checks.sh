@@ -59,15 +59,20 @@ build_progress()
     esac
 }
 
-# "85 of 212 tests done, 1 failed" from ctest's result lines.
+# "85 of 212 tests done, 1 failed; running NAME..." from ctest's lines.
 ctest_progress()
 {
-    awk '/^ *[0-9]+\/[0-9]+ Test +#/ {
+    awk '/^ *Start +[0-9]+: / { running[$2 + 0] = $3 }
+         /^ *[0-9]+\/[0-9]+ Test +#/ {
              done++; split($1, count, "/"); total = count[2]
+             number = $0; sub(/^.*Test +#/, "", number); delete running[number + 0]
              if ($0 !~ / Passed +[0-9.]+ sec$/) failed++ }
          END { if (!done) { print "starting"; exit }
                printf "%d of %d tests done", done, total
                if (failed) printf ", %d failed", failed
+               names = ""
+               for (n in running) names = names " " running[n]
+               if (names != "") printf "; running%s", substr(names, 1, 70)
                print "" }' "$1"
 }
 
