@@ -6,7 +6,7 @@
 // swap may return before the renderer is done.
 #include "bench/AllocationCounter.h"
 #include "bench/Boards.h"
-#include "bench/JsonWriter.h"
+#include "bench/Figures.h"
 #include "bench/SampleSummary.h"
 
 #include "app/CanvasOpenGL.h"
@@ -254,19 +254,17 @@ public:
 
     void scenes(const std::vector<Board>& boardsToDraw)
     {
-        json.beginObject("scenes_1121x676");
+        Figures& scenes = json["scenes_1121x676"];
         for (const Board& board : boardsToDraw) {
             const Game game = gameWith(board);
             if (!window.prepare(DEFAULT_CANVAS, game))
                 return fail("the canvas did not get its size");
-            json.beginObject(board.name);
-            json.add("blocks_shown", shownBlocks(game));
-            frame(board.name, game);
-            tickShare(board.name, game);
-            atTimerPace(board.name, game);
-            json.endObject();
+            Figures& scene = scenes[board.name];
+            scene["blocks_shown"] = shownBlocks(game);
+            frame(board.name, game, scene);
+            tickShare(board.name, game, scene);
+            atTimerPace(board.name, game, scene);
         }
-        json.endObject();
     }
 
     // Each size in turn for a share of the frames, round after round, so
@@ -303,17 +301,17 @@ public:
             const auto* s = reinterpret_cast<const char*>(glGetString(name));
             return std::string(s ? s : "");
         };
-        json.add("gl_renderer", text(GL_RENDERER));
-        json.add("gl_version", text(GL_VERSION));
+        json["gl_renderer"] = text(GL_RENDERER);
+        json["gl_version"] = text(GL_VERSION);
         GLint depthBits = 0;
         glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-        json.add("gl_depth_bits", depthBits);
-        json.add("frames_per_figure", frames);
-        json.add("finish", "glFinish after SwapBuffers in every measured frame");
+        json["gl_depth_bits"] = depthBits;
+        json["frames_per_figure"] = frames;
+        json["finish"] = "glFinish after SwapBuffers in every measured frame";
     }
 
     bool failed() const { return !error.empty(); }
-    const JsonWriter& figures() const { return json; }
+    const Figures& figures() const { return json; }
 
 private:
     static constexpr int ROUNDS = 4;
@@ -344,33 +342,29 @@ private:
 
     void record(const std::string& group, const std::string& label, const std::vector<Sweep>& sweep)
     {
-        json.beginObject(group);
+        Figures& figures = json[group];
         for (const Sweep& point : sweep) {
             const SampleSummary s = SampleSummary::of(point.times);
             const double perFrame = static_cast<double>(point.allocations.malloc) /
                                     static_cast<double>(point.times.size());
             printSummary(label + point.name, s);
-            json.beginObject(point.name);
-            json.add("frame", s);
-            json.add("malloc_per_frame_main_thread", perFrame);
-            json.endObject();
+            figures[point.name] = {{"frame", s}, {"malloc_per_frame_main_thread", perFrame}};
         }
-        json.endObject();
     }
 
-    void frame(const std::string& name, const Game& game)
+    void frame(const std::string& name, const Game& game, Figures& scene)
     {
         const FrameTimes times = backToBack(window.view(), game, frames);
         const SampleSummary s = SampleSummary::of(times.frame);
         printSummary(name + " frame", s);
-        json.add("frame", s);
+        scene["frame"] = s;
         const double perFrame = 1.0 / frames;
-        json.add("operator_new_per_frame_main_thread",
-                 static_cast<double>(times.allocationsMainThread.operatorNew) * perFrame);
-        json.add("malloc_per_frame_main_thread",
-                 static_cast<double>(times.allocationsMainThread.malloc) * perFrame);
-        json.add("malloc_per_frame_all_threads",
-                 static_cast<double>(times.allocationsAllThreads.malloc) * perFrame);
+        scene["operator_new_per_frame_main_thread"] =
+            static_cast<double>(times.allocationsMainThread.operatorNew) * perFrame;
+        scene["malloc_per_frame_main_thread"] =
+            static_cast<double>(times.allocationsMainThread.malloc) * perFrame;
+        scene["malloc_per_frame_all_threads"] =
+            static_cast<double>(times.allocationsAllThreads.malloc) * perFrame;
         std::printf("%-44s operator new %.2f, malloc %.2f (all threads %.2f) per frame\n",
                     (name + " allocations").c_str(),
                     static_cast<double>(times.allocationsMainThread.operatorNew) * perFrame,
@@ -378,19 +372,19 @@ private:
                     static_cast<double>(times.allocationsAllThreads.malloc) * perFrame);
     }
 
-    void atTimerPace(const std::string& name, const Game& game)
+    void atTimerPace(const std::string& name, const Game& game, Figures& scene)
     {
         const SampleSummary finished = SampleSummary::of(paced(window.view(), game, frames, true));
         const SampleSummary returned = SampleSummary::of(paced(window.view(), game, frames, false));
-        json.add("paced_10ms_frame", finished);
-        json.add("paced_10ms_tick_returns", returned);
+        scene["paced_10ms_frame"] = finished;
+        scene["paced_10ms_tick_returns"] = returned;
         printSummary(name + " at 10 ms pace, finished", finished);
         printSummary(name + " at 10 ms pace, no finish", returned);
     }
 
     // The tick's work other than draw, measured two ways: the frame cut into
     // finished parts, and a whole tick that leaves draw out.
-    void tickShare(const std::string& name, const Game& game)
+    void tickShare(const std::string& name, const Game& game, Figures& scene)
     {
         const PhaseTimes p = phases(window.view(), game, frames);
         const double make = SampleSummary::of(p.makeCurrent).median;
@@ -399,20 +393,16 @@ private:
         const double finish = SampleSummary::of(p.drawFinish).median;
         const double swap = SampleSummary::of(p.swap).median;
         const double around = make + clear + swap;
-        json.beginObject("phases_median_ms");
-        json.add("make_current", make);
-        json.add("clear", clear);
-        json.add("draw_calls", calls);
-        json.add("draw_finish", finish);
-        json.add("swap", swap);
-        json.add("around_draw_share", around / (around + calls + finish));
-        json.endObject();
+        scene["phases_median_ms"] = {
+            {"make_current", make}, {"clear", clear},
+            {"draw_calls", calls},  {"draw_finish", finish},
+            {"swap", swap},         {"around_draw_share", around / (around + calls + finish)}};
         const SampleSummary withoutDraw =
             SampleSummary::of(backToBack(window.view(), game, frames, false).frame);
         const SampleSummary whole =
             SampleSummary::of(backToBack(window.view(), game, frames).frame);
-        json.add("tick_without_draw", withoutDraw);
-        json.add("tick_without_draw_share", withoutDraw.median / whole.median);
+        scene["tick_without_draw"] = withoutDraw;
+        scene["tick_without_draw_share"] = withoutDraw.median / whole.median;
         std::printf("%-44s make %.3f clear %.3f draw %.3f+%.3f swap %.3f ms: around draw "
                     "%.1f %%; tick without draw %.3f of %.3f ms: %.1f %%\n",
                     (name + " phases").c_str(), make, clear, calls, finish, swap,
@@ -428,7 +418,7 @@ private:
 
     CanvasWindow& window;
     const int frames;
-    JsonWriter json;
+    Figures json;
     std::string error;
 };
 
@@ -475,11 +465,7 @@ int run(const Options& options)
     bench.describe();
     if (bench.failed())
         return 1;
-    if (!bench.figures().writeTo(options.out)) {
-        std::fprintf(stderr, "render_bench: cannot write %s\n", options.out.c_str());
-        return 1;
-    }
-    return 0;
+    return writeFigures(bench.figures(), options.out, "render_bench") ? 0 : 1;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 
 namespace {
@@ -28,4 +29,10 @@ SampleSummary SampleSummary::of(std::vector<double> samples)
     summary.mean =
         std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
     return summary;
+}
+
+void SampleSummary::print(const char* label) const
+{
+    std::printf("%-40s median %7.3f  p99 %7.3f  max %7.3f ms (%zu)\n", label, median, p99, max,
+                count);
 }

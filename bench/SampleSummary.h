@@ -13,4 +13,7 @@ struct SampleSummary {
     double mean = 0;
 
     static SampleSummary of(std::vector<double> samples);
+
+    // One line: the label, median, p99 and max in milliseconds, the count.
+    void print(const char* label) const;
 };

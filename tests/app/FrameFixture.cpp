@@ -29,11 +29,13 @@ bool FrameFixture::showFrame()
 {
     wxTheApp->SetTopWindow(frame);
     frame->Show(true);
+    // A limit only: the first showing in a process also loads GTK's theme
+    // and fonts, which takes seconds under memcheck.
     return runEventLoopUntil(
         [this] {
             const int laidOutWidth = static_cast<int>(0.9 * frame->GetClientSize().GetWidth());
             return frame->IsShownOnScreen() && frame->IsActive() && frame->Canvas &&
                    frame->Canvas->GetSize().GetWidth() == laidOutWidth;
         },
-        std::chrono::seconds(5));
+        std::chrono::seconds(30));
 }

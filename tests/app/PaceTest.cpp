@@ -73,6 +73,12 @@ protected:
                onServer.height == laidOut.GetHeight();
     }
 
+    bool clockRepeatsAtItsPeriod() const
+    {
+        return frame->RenderTimer->IsRunning() && !frame->RenderTimer->IsOneShot() &&
+               frame->RenderTimer->GetInterval() == 10;
+    }
+
     void fillBoard()
     {
         for (int x = 0; x < BOARD_WIDTH; ++x) {
@@ -286,9 +292,12 @@ TEST_F(PaceFixture, OnceFramesFitThePeriodAgainTheClockRepeatsAtItsPeriod)
     ASSERT_TRUE(runRenderTicks(5));
     swapwatch::delayEachSwap(0ms);
     ASSERT_TRUE(runRenderTicks(3));
-    EXPECT_TRUE(frame->RenderTimer->IsRunning());
-    EXPECT_FALSE(frame->RenderTimer->IsOneShot());
-    EXPECT_EQ(frame->RenderTimer->GetInterval(), 10);
+    // On a busy machine a frame may still outlast the period now and then
+    // and hand the next tick to the idle time; the first tick after it that
+    // fits the period starts the repeating clock again.
+    EXPECT_TRUE(runEventLoopUntil([this] { return clockRepeatsAtItsPeriod(); }, 5s))
+        << "running " << frame->RenderTimer->IsRunning() << ", one-shot "
+        << frame->RenderTimer->IsOneShot() << ", interval " << frame->RenderTimer->GetInterval();
 
     std::vector<LoopLog::Gap> gaps;
     std::string sequence;

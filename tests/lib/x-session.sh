@@ -58,7 +58,7 @@ start_x_session()
 x_server_ready()
 {
     kill -0 "$X_SERVER_PID" 2>/dev/null || { cat "$X_SCRATCH/server.log" >&2; fail "Xvfb did not start"; }
-    grep -q '^[0-9][0-9]*$' "$X_SCRATCH/display"
+    grep -qs '^[0-9][0-9]*$' "$X_SCRATCH/display"
 }
 
 x_wm_ready()

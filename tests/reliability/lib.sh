@@ -1,9 +1,9 @@
 # shellcheck shell=bash
 # What the reliability scripts share beyond tests/lib/: their X session
-# (start_x_session) taken down with the program when the script ends, the
-# build the sanitizer and memcheck runs make, and the moves a player makes
-# on the controls (clicks on the spin button and Restart, speed-ups), the
-# board's pixels and the view's pictures compared, memory figures.
+# (start_x_session) taken down with the program when the script ends, and
+# the moves a player makes on the controls (clicks on the spin button and
+# Restart, speed-ups), the board's pixels and the view's pictures compared,
+# memory figures.
 #
 # The server takes the first free display (Xvfb -displayfd) unless
 # RELIABILITY_DISPLAY names one (":93"), for machines where display numbers
@@ -26,19 +26,6 @@ trap 'exit 143' TERM
 
 need_tools xdotool
 X_SESSION_DISPLAY=${RELIABILITY_DISPLAY:-}
-
-# configure_and_build PRESET BUILD_DIR [TARGET...]: the build a check runs
-# in, its logs beside BUILD_DIR, shown when a step fails.
-configure_and_build()
-{
-    local preset=$1 build_dir=$2 targets=()
-    shift 2
-    (($# == 0)) || targets=(--target "$@")
-    cmake -S "$SOURCE_DIR" -B "$build_dir" --preset "$preset" >"$build_dir.configure.log" 2>&1 ||
-        { cat "$build_dir.configure.log" >&2; fail "configuring $build_dir failed"; }
-    cmake --build "$build_dir" -j "$(nproc)" "${targets[@]}" >"$build_dir.build.log" 2>&1 ||
-        { tail -50 "$build_dir.build.log" >&2; fail "building $build_dir failed"; }
-}
 
 # click_at WINDOW X Y: a left click at (X, Y) of the window's client area.
 # (mousemove --sync would wait for ever when the pointer is already there.)

@@ -1,0 +1,157 @@
+# shellcheck shell=bash
+# What the long checks (tools/test, the sanitizer and memcheck runs) share
+# to stay readable: a long step's output goes to a log file, one line every
+# ten seconds says how far it has come, and a failed ctest run leaves each
+# failed test's output in a file of its own and names it.
+#
+#   build_tree PRESET BUILD_DIR [TARGET...]
+#     configures BUILD_DIR with the preset and builds it (or the targets),
+#     its output in BUILD_DIR.build.log, shown when it fails
+#   with_progress LOG DESCRIBE COMMAND...
+#     runs COMMAND with its output in LOG; every PROGRESS_SECONDS (10) it
+#     prints "  m:ss DESCRIPTION", DESCRIPTION being what the function
+#     DESCRIBE makes of LOG (build_progress, ctest_progress, gtest_progress,
+#     last_line). Returns COMMAND's status.
+#   run_suite BUILD_DIR LOG_DIR [CTEST_OPTION...]
+#     ctest in BUILD_DIR on every processor, its output in LOG_DIR/ctest.log;
+#     prints ctest's verdict and, for each failed test, a line
+#     "failed: TEST, output in FILE[, files in DIR...]". Those lines also
+#     go to the file CHECK_FAILURES when it is set.
+#
+# Needs python3 (to read ctest's list of tests).
+
+PROGRESS_SECONDS=${PROGRESS_SECONDS:-10}
+
+with_progress()
+{
+    local log=$1 describe=$2 pid status=0 started=$SECONDS tick
+    shift 2
+    "$@" >"$log" 2>&1 &
+    pid=$!
+    while kill -0 "$pid" 2>/dev/null; do
+        for ((tick = 0; tick < PROGRESS_SECONDS * 5; tick++)); do
+            kill -0 "$pid" 2>/dev/null || break 2
+            sleep 0.2
+        done
+        printf '  %d:%02d %s\n' $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60)) \
+            "$("$describe" "$log")"
+    done
+    wait "$pid" || status=$?
+    return "$status"
+}
+
+# The log's last line that says something, cut to fit a terminal.
+last_line()
+{
+    grep -v '^[[:space:]]*$' "$1" | tail -1 | tr -s ' .' | cut -c1-100
+}
+
+# "built 45 %" from a build tool's last progress line (make's "[ 45%]",
+# ninja's "[12/80]").
+build_progress()
+{
+    local line
+    line=$(grep -oE '^\[ *[0-9]+%\]|^\[[0-9]+/[0-9]+\]' "$1" | tail -1 | tr -d '[] %')
+    case $line in
+    */*) echo "built $((${line%/*} * 100 / ${line#*/})) %" ;;
+    "") echo "configuring" ;;
+    *) echo "built $line %" ;;
+    esac
+}
+
+# "85 of 212 tests done, 1 failed; running NAME..." from ctest's lines.
+ctest_progress()
+{
+    awk '/^ *Start +[0-9]+: / { running[$2 + 0] = $3 }
+         /^ *[0-9]+\/[0-9]+ Test +#/ {
+             done++; split($1, count, "/"); total = count[2]
+             number = $0; sub(/^.*Test +#/, "", number); delete running[number + 0]
+             if ($0 !~ / Passed +[0-9.]+ sec$/) failed++ }
+         END { if (!done) { print "starting"; exit }
+               printf "%d of %d tests done", done, total
+               if (failed) printf ", %d failed", failed
+               names = ""
+               for (n in running) names = names " " running[n]
+               if (names != "") printf "; running%s", substr(names, 1, 70)
+               print "" }' "$1"
+}
+
+# "12 of 60 tests done" from a GoogleTest program's own output.
+gtest_progress()
+{
+    awk '/^\[==========\] Running [0-9]+ tests?/ { total = $3 }
+         /^\[       OK \]|^\[  FAILED  \] [^ ]+\.[^ ]+ \(/ { done++ }
+         /^\[  FAILED  \] [^ ]+\.[^ ]+ \(/ { failed++ }
+         END { printf "%d of %d tests done", done, total
+               if (failed) printf ", %d failed", failed
+               print "" }' "$1"
+}
+
+build_tree()
+{
+    local log=$2.build.log status=0
+    echo "building $2 (preset $1; log: $log)"
+    mkdir -p "$2"
+    with_progress "$log" build_progress preset_build "$@" || status=$?
+    ((status == 0)) || { tail -30 "$log" && report_failure "building $2, output in $log"; }
+    return "$status"
+}
+
+preset_build()
+{
+    local preset=$1 build_dir=$2 targets=()
+    shift 2
+    (($# == 0)) || targets=(--target "$@")
+    cmake -S "$(dirname "${BASH_SOURCE[0]}")/../.." -B "$build_dir" --preset "$preset" &&
+        cmake --build "$build_dir" -j "$(nproc)" "${targets[@]}"
+}
+
+run_suite()
+{
+    local build_dir=$1 logs=$2 status=0
+    shift 2
+    mkdir -p "$logs"
+    with_progress "$logs/ctest.log" ctest_progress \
+        ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" "$@" || status=$?
+    grep -E '^[0-9]+% tests passed|^Total Test time' "$logs/ctest.log" || true
+    ((status == 0)) || name_failed_tests "$build_dir" "$logs"
+    return "$status"
+}
+
+# For each test of the last ctest run in BUILD_DIR that failed: its output
+# taken from ctest's log into LOG_DIR/TEST.log, and the directories among
+# its arguments (where the outside tests keep their screenshots and logs).
+name_failed_tests()
+{
+    local build_dir=$1 logs=$2 failed=$1/Testing/Temporary/LastTestsFailed.log line name files
+    if [[ ! -s $failed ]]; then
+        report_failure "ctest itself, output in $logs/ctest.log"
+        return
+    fi
+    while IFS= read -r line; do
+        name=${line#*:}
+        awk -v name="$name" '
+            /^[0-9]+\/[0-9]+ Testing: / { on = substr($0, index($0, ": ") + 2) == name }
+            on' "$build_dir/Testing/Temporary/LastTest.log" >"$logs/$name.log"
+        files=$(test_directories "$build_dir" "$name")
+        report_failure "$name, output in $logs/$name.log${files:+, files in $files}"
+    done <"$failed"
+}
+
+# The arguments of the test's command that are directories in the build tree.
+test_directories()
+{
+    ctest --test-dir "$1" --show-only=json-v1 | python3 -c '
+import json, os, sys
+build, name = sys.argv[1:]
+for test in json.load(sys.stdin)["tests"]:
+    if test["name"] == name:
+        print(" ".join(arg for arg in test.get("command", [])[1:]
+                       if os.path.isdir(arg) and arg.startswith(build + "/")))' "$(cd "$1" && pwd)" "$2"
+}
+
+report_failure()
+{
+    echo "failed: $1"
+    [[ -z ${CHECK_FAILURES:-} ]] || echo "failed: $1" >>"$CHECK_FAILURES"
+}
