@@ -113,12 +113,14 @@ ModelPlay::ModelPlay(unsigned dealSeed)
     : seed(dealSeed),
       game(seededGame(dealSeed)),
       board(game),
+      pieceGrid{},
       fallingCells(game.piece),
       period(gameperiod::START),
       clockPeriod(gameperiod::START),
       checkedCells{}
 {
     watching = this;
+    std::copy(std::begin(game.piece), std::end(game.piece), pieceGrid);
     checkNewGame();
 }
 
@@ -136,11 +138,7 @@ ModelPlay::Summary ModelPlay::summary() const
 
 ModelPlay::Falling ModelPlay::falling() const
 {
-    Falling now{};
-    std::copy(std::begin(game.piece), std::end(game.piece), now.piece);
-    now.x = game.pieceX;
-    now.y = game.pieceY;
-    return now;
+    return Falling{game.pieceX, game.pieceY};
 }
 
 void ModelPlay::apply(Action action)
@@ -242,6 +240,7 @@ void ModelPlay::expectFall(const Falling& before)
 
     bool blocked = false;
     if (settled) {
+        std::copy(std::begin(game.piece), std::end(game.piece), pieceGrid);
         fallingCells = ShadowBoard::Piece(game.piece);
         blocked = !board.hasRoom(fallingCells, SPAWN_X, SPAWN_Y);
     }
@@ -265,8 +264,7 @@ void ModelPlay::expectFall(const Falling& before)
         if (!isCatalogueEntry(game.piece))
             fail("the next piece is not a catalogue shape as it stands");
         checkPiece();
-    } else if (game.pieceX != before.x || game.pieceY != y ||
-               !samePiece(game.piece, before.piece)) {
+    } else if (game.pieceX != before.x || game.pieceY != y || !samePiece(game.piece, pieceGrid)) {
         fail("the piece did not fall as far as it had room");
     }
     checkCounters();
@@ -300,7 +298,7 @@ void ModelPlay::expectSideways(const Falling& before, int dx)
     if (game.pieceX != (room ? before.x + dx : before.x))
         fail(room ? "a sideways move with room was refused"
                   : "a sideways move without room was made");
-    if (game.pieceY != before.y || !samePiece(game.piece, before.piece))
+    if (game.pieceY != before.y || !samePiece(game.piece, pieceGrid))
         fail("a sideways move changed more than pieceX");
     checkCounters();
     checkBoard(BoardChange::None, "a sideways move changed the board");
@@ -311,10 +309,10 @@ void ModelPlay::expectSideways(const Falling& before, int dx)
 void ModelPlay::expectTurn(const Falling& before)
 {
     int16_t turned[PIECE_CELLS];
-    turn(before.piece, turned);
-    const ShadowBoard::Piece piece(turned);
+    turn(pieceGrid, turned);
+    const ShadowBoard::Piece piece = fallingCells.turned();
     const bool room = board.hasRoom(piece, before.x, before.y);
-    if (!samePiece(game.piece, room ? turned : before.piece))
+    if (!samePiece(game.piece, room ? turned : pieceGrid))
         fail(room ? "a turn with room was not a quarter turn counter-clockwise"
                   : "a turn without room changed the piece");
     if (game.pieceX != before.x || game.pieceY != before.y)
@@ -323,8 +321,10 @@ void ModelPlay::expectTurn(const Falling& before)
     checkCounters();
     checkBoard(BoardChange::None, "a turn changed the board");
     mayBeCovered = mayBeCovered && !room;
-    if (room)
+    if (room) {
+        std::copy(turned, turned + PIECE_CELLS, pieceGrid);
         fallingCells = piece;
+    }
     checkRoom();
 }
 
@@ -332,7 +332,7 @@ void ModelPlay::expectTurn(const Falling& before)
 // and a rise not yet taken as they are.
 void ModelPlay::expectRestart(const Falling& before)
 {
-    if (game.pieceX != before.x || game.pieceY != before.y || !samePiece(game.piece, before.piece))
+    if (game.pieceX != before.x || game.pieceY != before.y || !samePiece(game.piece, pieceGrid))
         fail("Restart changed the falling piece");
     board.clear();
     lines = 0;

@@ -55,9 +55,8 @@ public:
 private:
     enum class BoardChange { None, Locked, Any };
 
-    // The falling piece as an action found it.
+    // Where an action found the falling piece.
     struct Falling {
-        int16_t piece[PIECE_CELLS];
         int32_t x;
         int32_t y;
     };
@@ -86,7 +85,8 @@ private:
 
     // The model.
     ShadowBoard board;
-    // The falling piece's cells, as its checks found it.
+    // The falling piece as its checks found it: its grid, and its cells.
+    int16_t pieceGrid[PIECE_CELLS];
     ShadowBoard::Piece fallingCells;
     bool rowsMayBeFull = false;
     int lines = 0;

@@ -21,11 +21,24 @@ ShadowBoard::Piece::Piece(const int16_t grid[PIECE_CELLS])
             }
 }
 
+ShadowBoard::Piece ShadowBoard::Piece::turned() const
+{
+    Piece to = *this;
+    for (int n = 0; n < count; ++n) {
+        to.dx[n] = -dy[n];
+        to.dy[n] = dx[n];
+    }
+    return to;
+}
+
 bool ShadowBoard::hasRoom(const Piece& piece, int x, int y) const
 {
-    for (int n = 0; n < piece.count; ++n)
-        if (at(x + piece.dx[n], y + piece.dy[n]) != 0)
+    for (int n = 0; n < piece.count; ++n) {
+        const int cellX = x + piece.dx[n];
+        const int cellY = y + piece.dy[n];
+        if (!inside(cellX, cellY) || rows[cellY][cellX] != 0)
             return false;
+    }
     return true;
 }
 

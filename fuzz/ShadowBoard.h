@@ -14,6 +14,8 @@ public:
     // colours, found once for all the positions a move tries.
     struct Piece {
         explicit Piece(const int16_t grid[PIECE_CELLS]);
+        // The same cells a quarter turn counter-clockwise about the centre.
+        Piece turned() const;
 
         int count = 0;
         int dx[PIECE_CELLS] = {};
@@ -38,7 +40,6 @@ private:
     {
         return x >= 0 && x < BOARD_WIDTH && y >= 0 && y < BOARD_HEIGHT;
     }
-    int16_t at(int x, int y) const { return inside(x, y) ? rows[y][x] : int16_t{-1}; }
     bool rowFull(int y) const;
     int cellsInRow(int y) const;
     void removeRow(int y);
