@@ -4,7 +4,7 @@ its frame where it asked to be (or, under a manager that places windows
 itself, within the work area), showing the board and the falling piece."""
 
 from kit import expected
-from kit.blokka import frame_as_asked
+from kit.blokka import board_drawn, frame_as_asked
 from kit.picture import census
 from kit.waits import expect
 
@@ -33,7 +33,7 @@ def test_report_first_then_the_board(blokka, desktop, wm):
     client = main.client
     view_width, _ = expected.view_size(client.width, client.height)
 
-    kinds = blokka.expect_board_on_screen(10)
+    kinds = blokka.expect_board_on_screen(10, judge=board_drawn)
     panel, solid = kinds["panel"], kinds["solid"]
     assert panel.left <= solid.left and solid.right <= panel.right, \
         f"the piece {solid.box} is not on the board {panel.box}"

@@ -65,8 +65,13 @@ def cell_width(kinds):
 
 
 class Blokka:
-    def __init__(self, desktop, binary, artifacts, env, command_prefix=()):
+    def __init__(self, desktop, binary, artifacts, env, command_prefix=(), screen=None):
+        """DESKTOP is the display the program's windows are on; SCREEN, if
+        given, the one that shows them and takes the input (a nested
+        compositor's host) with a function from a rectangle on DESKTOP to
+        the same on SCREEN."""
         self.desktop = desktop
+        self.input, self._on_screen = screen or (desktop, lambda rect: rect)
         self.binary = binary
         self.artifacts = artifacts
         self.env = env
@@ -168,7 +173,7 @@ class Blokka:
             box.activate(seconds=1.0)
         except GONE:
             return
-        self.desktop.key("Return", delay=0)
+        self.input.key("Return", delay=0)
 
     def answer_box(self, box):
         for _ in range(3):
@@ -219,12 +224,13 @@ class Blokka:
         self.expect_board_on_screen()
         return self.main
 
-    def expect_board_on_screen(self, seconds=15):
+    def expect_board_on_screen(self, seconds=15, judge=None):
         """Waits until the screen shows the view where the window is: a
         compositing manager draws a window that was just mapped or placed
         a little later, and the shots judge what the screen shows. The
-        view's corners are black and the board is in it; returns the view
-        census."""
+        view's corners are black and the board is in it (as JUDGE, given
+        the view census, has it); returns the view census."""
+        judge = judge or (lambda kinds: kinds["panel"].count and kinds["outline"].count)
         def shown():
             shot = self.shot(self.main, "board on the screen")
             kinds = view_census(shot)
@@ -232,11 +238,11 @@ class Blokka:
             corners = [(1, 1), (width - 2, 1), (1, height - 2), (width - 2, height - 2)]
             black = all(max(shot.getpixel(p)) <= expected.PIXEL_KINDS["backdrop_max"]
                         for p in corners)
-            return black and board_drawn(kinds) and kinds
+            return black and judge(kinds) and kinds
         return expect(shown, seconds, "the screen never shows the board in the view")
 
     def shot(self, window, what="window"):
-        return self.artifacts.seen(window.shot(), what)
+        return self.artifacts.seen(self.input.shot(self._on_screen(window.client)), what)
 
     def view_shot(self, what="view"):
         """The view's part of the main window's client area: the controls
@@ -290,15 +296,15 @@ class Blokka:
         minus, plus = points or self.spin_arrows()
         x, y = plus if direction == "up" else minus
         for click in range(count):
-            self.desktop.click(x + (6 if click % 2 else -6), y)
+            self.input.click(x + (6 if click % 2 else -6), y)
             time.sleep(pause)
 
     def click_restart(self):
-        self.desktop.click(*self.restart_point())
+        self.input.click(*self.restart_point())
 
     def click_view(self):
         client = self.main.client
-        self.desktop.click(client.x + client.width // 4, client.y + client.height // 2)
+        self.input.click(client.x + client.width // 4, client.y + client.height // 2)
 
     def speed_up(self, count):
         """COUNT clicks on "+", each with no box up: boxes are answered
@@ -309,7 +315,7 @@ class Blokka:
         for click in range(1, count + 1):
             self.answer_boxes()
             if click > 10:
-                self.desktop.click(*restart)
+                self.input.click(*restart)
                 time.sleep(0.03)
             self.click_spin("up", points=minus_plus, pause=0.05)
             _ = click

@@ -9,10 +9,16 @@ window is kept where another question could find it.
 import time
 from dataclasses import dataclass
 
+import Xlib.ext
 from PIL import Image
 from Xlib import X, XK, display as xdisplay, error as xerror
 from Xlib.ext import xtest
 from Xlib.protocol import event as xevent
+
+# The kit uses XTEST alone of the extensions the library knows; the others
+# are left unloaded (the library's RANDR fails to load on Xwayland).
+Xlib.ext.__extensions__ = [(name, module) for name, module in Xlib.ext.__extensions__
+                           if module == "xtest"]
 
 # Errors a request meets when its window has just gone.
 GONE = (xerror.BadWindow, xerror.BadDrawable, xerror.BadMatch, xerror.BadValue)
@@ -213,10 +219,25 @@ class Desktop:
     def active_window_id(self):
         return self.cardinals(self.root, "_NET_ACTIVE_WINDOW", [0])[0]
 
+    def client_ids(self):
+        """The top-level client windows: the window manager's list, or,
+        where it keeps none, the root's children and those it reparented."""
+        listed = self.cardinals(self.root, "_NET_CLIENT_LIST", None)
+        if listed is not None:
+            return listed
+        ids = []
+        for child in self.root.query_tree().children:
+            try:
+                ids.append(child.id)
+                ids.extend(grandchild.id for grandchild in child.query_tree().children)
+            except GONE:
+                continue
+        return ids
+
     def windows_of(self, pid):
         """The mapped top-level windows of the process, oldest first."""
         found = []
-        for xid in self.cardinals(self.root, "_NET_CLIENT_LIST", []):
+        for xid in self.client_ids():
             window = Window(self, xid)
             try:
                 if window.pid == pid and window.mapped:
@@ -227,11 +248,11 @@ class Desktop:
 
     def window_by_class(self, name):
         """A mapped top-level window whose WM_CLASS names NAME."""
-        for child in self.root.query_tree().children:
+        for xid in self.client_ids():
+            window = Window(self, xid)
             try:
-                wm_class = child.get_wm_class() or ()
-                if name in wm_class and child.get_attributes().map_state == X.IsViewable:
-                    return Window(self, child.id)
+                if name in (window._x.get_wm_class() or ()) and window.mapped:
+                    return window
             except GONE:
                 continue
         return None
