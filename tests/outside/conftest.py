@@ -23,6 +23,8 @@ def pytest_addoption(parser):
                      help="the program to test (default: build/blokka)")
     parser.addoption("--artifacts", default=os.path.join(HERE, "..", "..", "build", "outside"),
                      help="where each test keeps its logs and shots")
+    parser.addoption("--soak-seconds", type=float, default=60, help="how long the soak plays")
+    parser.addoption("--soak-seed", type=int, default=None, help="the soak's random seed")
     parser.addoption("--test-timeout", type=float, default=170,
                      help="seconds a test may run before it is failed and taken down")
 

@@ -24,10 +24,13 @@ def test_speed_up_to_game_over_and_play_on(blokka):
     assert box.title == "", f"the game-over box has the title \"{box.title}\""
     assert box_kind(box) == "game-over", f"{box} is not the wide game-over box"
 
-    # The box is shown after the board was emptied: no cube at the bottom.
-    floor = floor_census(blokka.shot(main, "behind the game-over box"))
-    assert floor["solid"].count == 0, "cubes are left at the bottom behind the game-over box"
-    assert floor["panel"].count > 0, "no board at the bottom of the view behind the box"
+    # The box is shown after the board was emptied, and the game clock
+    # waits for its answer: the screen comes to show no cube at the bottom
+    # (a compositing manager may still show the last frame for a moment).
+    def emptied():
+        floor = floor_census(blokka.shot(main, "behind the game-over box"))
+        return floor["solid"].count == 0 and floor["panel"].count > 0
+    expect(emptied, 3, "cubes are left at the bottom behind the game-over box (or no board)")
 
     blokka.answer_box(box)
     assert main in blokka.windows(), "the main window went with the game-over box"

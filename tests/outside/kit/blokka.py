@@ -272,11 +272,14 @@ class Blokka:
         shot = self.shot(self.main, "controls")
         return picture.census(shot, column, top, client.width - column, height)["ink"]
 
-    def spin_arrows(self):
+    def spin_arrows(self, required=True):
         """Screen points of the spin button's "-" and "+": GTK draws its
-        two arrows side by side, [-][+], at its own natural size."""
+        two arrows side by side, [-][+], at its own natural size. None
+        where it is not to be seen, unless REQUIRED."""
         spin = self.control(expected.SPIN_AT)
-        assert spin.box and spin.width > 40, f"no spin button with two arrows: {spin}"
+        if not (spin.box and spin.width > 40):
+            assert not required, f"no spin button with two arrows: {spin}"
+            return None
         client = self.main.client
         y = client.y + (spin.top + spin.bottom) // 2
         return ((client.x + spin.left + spin.width // 4, y),

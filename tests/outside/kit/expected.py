@@ -15,6 +15,10 @@ SPIN_AT = 0.7
 # The main window asks for its outer frame at (10, 10), 1254 x 710.
 FRAME_ASKED = (10, 10, 1254, 710)
 
+# Before the first layout the controls stand where they are made for that
+# frame: points on Restart and on the spin button's "+", client coordinates.
+CONTROLS_MADE_AT = ((1178, 152), (1197, 228))
+
 # The board: 15 columns, the panel reaching 0.6 of a cell past them on
 # either side, so 15 + 2 x 0.6 = 15.2 cells wide.
 BOARD_COLUMNS = 15
