@@ -17,6 +17,7 @@ import pytest
 
 from kit import expected, picture
 from kit.blokka import box_kind
+from kit.desktop import GONE
 from kit.picture import board_pixels
 from kit.waits import expect, wait_until
 
@@ -63,7 +64,10 @@ class Soak:
                 continue
             if kind in ("titled", "report"):
                 self.unexpected(box, "with a title")
-            client = box.client
+            try:
+                client = box.client
+            except GONE:
+                continue
             if client.width > expected.LARGEST_BOX[0] or client.height > expected.LARGEST_BOX[1]:
                 self.unexpected(box, f"of {client.width}x{client.height}")
             self.blokka.press_ok(box)
