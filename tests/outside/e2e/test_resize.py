@@ -5,7 +5,7 @@ the label at 10 %, Restart at 40 % and the spin button at 70 % of the
 height, with nothing else beside the view. Restart works where the
 layout put it, and the keys steer the next piece at once."""
 
-import pytest
+import time
 
 from kit import expected
 from kit.blokka import floor_census, view_census
@@ -57,13 +57,26 @@ def check_layout(blokka, main):
         f"{at}: something below the spin button"
 
 
+def expect_layout(blokka, main, seconds=5):
+    """The screen comes to show the layout: a compositing manager may show
+    the window's last frame, at its old size, for a moment after a resize."""
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            return check_layout(blokka, main)
+        except AssertionError:
+            if time.monotonic() >= deadline:
+                raise
+            time.sleep(0.1)
+
+
 def test_layout_follows_every_size_and_restart_works(blokka, desktop):
     main = blokka.open_main_window()
 
     def label_written():
         return blokka.control(expected.LABEL_AT, 40).count > 0
     expect(label_written, 5, "the label stays empty")
-    check_layout(blokka, main)
+    expect_layout(blokka, main)
 
     for width, height in SIZES:
         main.move_resize(10, 10, width, height)
@@ -71,8 +84,7 @@ def test_layout_follows_every_size_and_restart_works(blokka, desktop):
                lambda: f"the client area is {main.client}, not {width}x{height}")
         expect(lambda: blokka.layout_done(main), 10,
                lambda: f"{width}x{height}: the view is {blokka.view(main)}")
-        blokka.expect_board_on_screen()
-        check_layout(blokka, main)
+        expect_layout(blokka, main)
 
     def floor_cubes():
         return floor_census(blokka.shot(main, "floor"))["solid"].count

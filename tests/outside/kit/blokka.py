@@ -285,9 +285,13 @@ class Blokka:
         return ((client.x + spin.left + spin.width // 4, y),
                 (client.x + spin.left + spin.width * 3 // 4, y))
 
-    def restart_point(self):
+    def restart_point(self, required=True):
+        """The middle of the Restart button on the screen (None where it is
+        not to be seen, unless REQUIRED)."""
         button = self.control(expected.RESTART_AT, 40)
-        assert button.box, "no Restart button where the layout puts it"
+        if not button.box:
+            assert not required, "no Restart button where the layout puts it"
+            return None
         client = self.main.client
         return (client.x + (button.left + button.right) // 2,
                 client.y + (button.top + button.bottom) // 2)

@@ -14,6 +14,7 @@ import time
 import pytest
 
 from kit import expected
+from kit.blokka import cell_width, view_census
 
 pytestmark = pytest.mark.window_managers("openbox")
 
@@ -71,9 +72,26 @@ def test_the_clock_stops_at_period_0_for_good(blokka):
     blokka.close(again_after=2)
 
 
+def rows_fallen(blokka, seconds):
+    """Rows the next piece falls in SECONDS after Down has dropped the one
+    in play; None once it has left the top half of the view."""
+    blokka.input.key("Down")
+    time.sleep(0.3)
+
+    def top_of_piece():
+        shot = blokka.shot(blokka.main, "falling piece")
+        return view_census(shot, 0, shot.height // 2)["solid"].box, cell_width(view_census(shot))
+    (start, cell), _ = top_of_piece(), time.sleep(seconds)
+    end, _ = top_of_piece()
+    if start is None or end is None:
+        return None
+    return (end[1] - start[1]) / cell
+
+
 def test_slow_downs_saturate_at_the_longest_period(blokka):
     assert periods_after(["down"] * 90) == expected.LONGEST_PERIOD_MS
-    assert 300 < periods_after(["down"] * 90 + ["up"] * 70) < 400
+    period = periods_after(["down"] * 90 + ["up"] * 70)
+    assert 300 < period < 400
     blokka.open_main_window()
     blokka.click_spin("down", 90, pause=0.04)
     blokka.click_view()
@@ -85,4 +103,12 @@ def test_slow_downs_saturate_at_the_longest_period(blokka):
     blokka.click_spin("up", 70, pause=0.04)
     blokka.click_view()
     assert not blokka.picture_still(2), "70 speed-ups from the slowest clock do not start the piece"
+    # From the longest period, not from one that wrapped round: the piece
+    # falls no faster than a row every period (a busy machine only slows
+    # the clock), with a row's slack for where the period started.
+    seconds = 1.5
+    rows = rows_fallen(blokka, seconds)
+    most = seconds * 1000 / period + 1
+    assert rows is not None and rows <= most, \
+        f"the piece falls {rows} rows in {seconds} s, more than the {most:.1f} of a {period} ms clock"
     blokka.close(again_after=2)

@@ -13,7 +13,6 @@ import pytest
 
 from kit import expected
 from kit.blokka import box_kind
-from kit.picture import census
 from kit.waits import expect, holds_for
 
 pytestmark = [pytest.mark.no_glx, pytest.mark.window_managers("openbox")]

@@ -7,7 +7,6 @@ import random
 
 import pytest
 
-from kit import expected
 from kit.picture import board_pixels
 from kit.waits import expect, wait_until
 

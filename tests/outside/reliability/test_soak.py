@@ -129,9 +129,12 @@ class Soak:
         self.focus_view()
 
     def restart(self):
-        if not self.big_enough():
+        """A click on Restart where the screen shows it: right after a
+        resize the screen may not show the controls yet."""
+        point = self.blokka.restart_point(required=False) if self.big_enough() else None
+        if point is None:
             return
-        self.blokka.click_restart()
+        self.blokka.input.click(*point)
         self.counts["clicks"] += 1
         self.counts["restarts"] += 1
 
