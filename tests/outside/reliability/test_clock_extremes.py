@@ -73,19 +73,19 @@ def test_the_clock_stops_at_period_0_for_good(blokka):
 
 
 def rows_fallen(blokka, seconds):
-    """Rows the next piece falls in SECONDS after Down has dropped the one
-    in play; None once it has left the top half of the view."""
-    blokka.input.key("Down")
-    time.sleep(0.3)
-
-    def top_of_piece():
-        shot = blokka.shot(blokka.main, "falling piece")
-        return view_census(shot, 0, shot.height // 2)["solid"].box, cell_width(view_census(shot))
-    (start, cell), _ = top_of_piece(), time.sleep(seconds)
-    end, _ = top_of_piece()
-    if start is None or end is None:
-        return None
-    return (end[1] - start[1]) / cell
+    """Rows the pieces fall in SECONDS, watched from the top of the cubes
+    (the falling piece is above those that lie on the board): every step
+    down counts, the jump up to a new piece does not."""
+    rows, last, cell = 0.0, None, None
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        kinds = view_census(blokka.shot(blokka.main, "falling piece"))
+        cell = cell or cell_width(kinds)
+        top = kinds["solid"].top if kinds["solid"].box else None
+        if last is not None and top is not None and top > last:
+            rows += (top - last) / cell
+        last = top
+    return rows
 
 
 def test_slow_downs_saturate_at_the_longest_period(blokka):
@@ -105,10 +105,11 @@ def test_slow_downs_saturate_at_the_longest_period(blokka):
     assert not blokka.picture_still(2), "70 speed-ups from the slowest clock do not start the piece"
     # From the longest period, not from one that wrapped round: the piece
     # falls no faster than a row every period (a busy machine only slows
-    # the clock), with a row's slack for where the period started.
+    # the clock), with slack for where the period started and for the
+    # last shot's time. (A period that wrapped falls several times faster.)
     seconds = 1.5
     rows = rows_fallen(blokka, seconds)
-    most = seconds * 1000 / period + 1
-    assert rows is not None and rows <= most, \
+    most = (seconds + 0.5) * 1000 / period + 1
+    assert rows <= most, \
         f"the piece falls {rows} rows in {seconds} s, more than the {most:.1f} of a {period} ms clock"
     blokka.close(again_after=2)
