@@ -104,12 +104,12 @@ def test_slow_downs_saturate_at_the_longest_period(blokka):
     blokka.click_view()
     assert not blokka.picture_still(2), "70 speed-ups from the slowest clock do not start the piece"
     # From the longest period, not from one that wrapped round: the piece
-    # falls no faster than a row every period (a busy machine only slows
-    # the clock), with slack for where the period started and for the
-    # last shot's time. (A period that wrapped falls several times faster.)
+    # falls at most twice as fast as a row every period. (On a busy
+    # machine up to six rows were seen where four were due; a period that
+    # wrapped round falls five times as fast.)
     seconds = 1.5
     rows = rows_fallen(blokka, seconds)
-    most = (seconds + 0.5) * 1000 / period + 1
+    most = 2 * seconds * 1000 / period + 1
     assert rows <= most, \
         f"the piece falls {rows} rows in {seconds} s, more than the {most:.1f} of a {period} ms clock"
     blokka.close(again_after=2)
