@@ -114,7 +114,8 @@ def pytest_runtest_makereport(item, call):
     outcome = yield
     report = outcome.get_result()
     folder = getattr(item, "artifact_folder", None)
-    if folder and report.failed:
-        folder.write_recent()
-        report.sections.append(("artifacts", f"logs and the last shots are in {folder.directory}"))
-        report.longrepr = f"{report.longrepr}\n\n(logs and the last shots are in {folder.directory})"
+    if folder and report.failed and not getattr(item, "artifacts_kept", False):
+        item.artifacts_kept = True
+        kept = folder.keep_for_failure()
+        report.sections.append(("artifacts", f"logs and the last shots are in {kept}"))
+        report.longrepr = f"{report.longrepr}\n\n(logs and the last shots are in {kept})"

@@ -34,7 +34,9 @@ def painted(blokka, box):
 def check_box(blokka, desktop, box, name):
     expect(lambda: within_work_area(box, desktop), 10,
            lambda: f"the {name} (frame {box.frame}) is not within the work area {desktop.work_area}")
-    expect(lambda: painted(blokka, box), 10, f"the {name} is not painted as a box")
+    expect(lambda: painted(blokka, box), 10,
+           lambda: f"the {name} is not painted as a box (windows from the bottom up: "
+                   f"{desktop.stacking()})")
 
 
 def test_every_box_within_the_work_area_and_ok_reachable(blokka, desktop):

@@ -4,6 +4,7 @@ it saves by name, and its last few shots, written out when it fails."""
 import collections
 import os
 import shutil
+import time
 
 
 class Artifacts:
@@ -28,6 +29,16 @@ class Artifacts:
     def save(self, picture, name):
         picture.save(self.path(name))
         return self.path(name)
+
+    def keep_for_failure(self):
+        """Moves the folder aside under a name of its own, so that a run
+        of the same test again (ctest --repeat) does not wipe it; the
+        processes still writing their logs go on writing there."""
+        kept = f"{self.directory}-failed-{time.strftime('%H%M%S')}-{os.getpid()}"
+        os.rename(self.directory, kept)
+        self.directory = kept
+        self.write_recent()
+        return kept
 
     def write_recent(self):
         for number, what, picture in self._recent:

@@ -11,7 +11,7 @@ from dataclasses import dataclass
 
 import Xlib.ext
 from PIL import Image
-from Xlib import X, XK, display as xdisplay, error as xerror
+from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
 from Xlib.ext import xtest
 from Xlib.protocol import event as xevent
 
@@ -125,11 +125,13 @@ class Window:
         return self.desktop.atom("WM_DELETE_WINDOW") in (self._x.get_wm_protocols() or [])
 
     def close_request(self):
-        """What a window manager's close button sends: WM_DELETE_WINDOW."""
+        """What a window manager's close button sends: WM_DELETE_WINDOW,
+        with the time of the click (a window the program shows in answer
+        is then one the player asked for)."""
         d = self.desktop
         message = xevent.ClientMessage(
             window=self._x, client_type=d.atom("WM_PROTOCOLS"),
-            data=(32, [d.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+            data=(32, [d.atom("WM_DELETE_WINDOW"), d.server_time(), 0, 0, 0]))
         self._x.send_event(message, event_mask=0)
         d.connection.sync()
 
@@ -158,7 +160,7 @@ class Window:
         d = self.desktop
         deadline = time.monotonic() + seconds
         while True:
-            d.root_message(self._x, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0, 0, 0])
+            d.root_message(self._x, "_NET_ACTIVE_WINDOW", [2, d.server_time(), 0, 0, 0])
             step = time.monotonic() + 0.3
             while time.monotonic() < min(step, deadline):
                 if d.active_window_id() == self.id:
@@ -182,6 +184,10 @@ class Desktop:
         self.screen = self.connection.screen()
         self.root = self.screen.root
         self._atoms = {}
+        # A window of the test's own, never shown, whose property changes
+        # give the server's time.
+        self._clock = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent,
+                                              event_mask=X.PropertyChangeMask)
 
     def close(self):
         self.connection.close()
@@ -190,6 +196,21 @@ class Desktop:
         if name not in self._atoms:
             self._atoms[name] = self.connection.intern_atom(name)
         return self._atoms[name]
+
+    def server_time(self):
+        """The X server's time now, as an event from the keyboard or mouse
+        would carry it."""
+        atom = self.atom("BLOKKA_TEST_CLOCK")
+        self._clock.change_property(atom, Xatom.STRING, 8, b"")
+        self.connection.flush()
+        deadline = time.monotonic() + 2
+        while time.monotonic() < deadline:
+            while self.connection.pending_events():
+                event = self.connection.next_event()
+                if event.type == X.PropertyNotify and event.atom == atom:
+                    return event.time
+            time.sleep(0.005)
+        return X.CurrentTime
 
     def cardinals(self, window, name, default):
         prop = window.get_full_property(self.atom(name), X.AnyPropertyType)
@@ -215,6 +236,10 @@ class Desktop:
         current = self.cardinals(self.root, "_NET_CURRENT_DESKTOP", [0])[0]
         x, y, width, height = area[4 * current:4 * current + 4]
         return Rect(x, y, width, height)
+
+    def stacking(self):
+        """The client windows from the bottom of the stack up, by id."""
+        return [f"0x{xid:x}" for xid in self.cardinals(self.root, "_NET_CLIENT_LIST_STACKING", [])]
 
     def active_window_id(self):
         return self.cardinals(self.root, "_NET_ACTIVE_WINDOW", [0])[0]

@@ -7,6 +7,7 @@ import random
 
 import pytest
 
+from kit.desktop import GONE
 from kit.picture import board_pixels
 from kit.waits import expect, wait_until
 
@@ -34,7 +35,11 @@ def test_resize_storm(blokka):
         if round_ % 25 == 0:
             blokka.alive()
             assert not blokka.boxes(), f"a box came up during the storm: {blokka.describe()}"
-            client = main.client
+            try:
+                client = main.client
+            except GONE:
+                blokka.alive()
+                raise
             if smallest is None or client.width * client.height < smallest.width * smallest.height:
                 smallest = client
 
