@@ -23,11 +23,14 @@ def within_work_area(window, desktop):
 
 
 def painted(blokka, box):
-    """Mostly the toolkit's light background, some dark text, little black."""
+    """Mostly the toolkit's light background, some text and the button's
+    border drawn on it, little black. (The text is grey, not dark, while
+    the box does not have the focus: mutter gives a box that comes up
+    while keys are pressed elsewhere the focus or not.)"""
     kinds = census(blokka.shot(box, "box"))
     area = box.client.width * box.client.height
-    dark = kinds["backdrop"].count + kinds["panel"].count + kinds["outline"].count
-    return (kinds["light"].count * 2 > area and dark > 50
+    drawn = kinds["ink"].count - kinds["backdrop"].count
+    return (kinds["light"].count * 2 > area and drawn > 50
             and kinds["backdrop"].count * 10 < area)
 
 
