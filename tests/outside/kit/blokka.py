@@ -108,6 +108,16 @@ class Blokka:
     def memory_kb(self):
         return processes.memory_kb(self.pid)
 
+    def client_size(self, window):
+        """(width, height) of the window's client area; once the window has
+        gone, the program's death is the failure, if it died."""
+        try:
+            client = window.client
+        except GONE:
+            self.alive()
+            raise
+        return client.width, client.height
+
     def alive(self):
         """Fails, with the end of the program's output, once it has died."""
         if not self.running:

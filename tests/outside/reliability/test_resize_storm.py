@@ -7,7 +7,6 @@ import random
 
 import pytest
 
-from kit.desktop import GONE
 from kit.picture import board_pixels
 from kit.waits import expect, wait_until
 
@@ -35,19 +34,16 @@ def test_resize_storm(blokka):
         if round_ % 25 == 0:
             blokka.alive()
             assert not blokka.boxes(), f"a box came up during the storm: {blokka.describe()}"
-            try:
-                client = main.client
-            except GONE:
-                blokka.alive()
-                raise
+            blokka.client_size(main)
+            client = main.client
             if smallest is None or client.width * client.height < smallest.width * smallest.height:
                 smallest = client
 
     # The smallest the window manager gives: one pixel each way.
     main.resize(1, 1)
-    wait_until(lambda: (main.client.width, main.client.height) == (1, 1), 5)
+    wait_until(lambda: blokka.client_size(main) == (1, 1), 5)
     main.resize(normal.width, normal.height)
-    expect(lambda: (main.client.width, main.client.height) == (normal.width, normal.height)
+    expect(lambda: blokka.client_size(main) == (normal.width, normal.height)
            and blokka.layout_done(main), 10,
            lambda: f"after the storm the client is {main.client} and the view {blokka.view(main)}")
     expect(lambda: board_pixels(blokka.view_shot("after the storm")) > before * 9 // 10, 10,
