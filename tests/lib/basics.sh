@@ -37,9 +37,3 @@ need_tools()
         command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps installs it)"
     done
 }
-
-# Truncation toward zero of FACTOR x LENGTH, as the program lays out.
-scaled()
-{
-    awk -v f="$1" -v n="$2" 'BEGIN { printf "%d\n", f * n }'
-}

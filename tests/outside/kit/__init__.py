@@ -1,0 +1,1 @@
+"""The kit of the tests that drive the built program from outside."""
