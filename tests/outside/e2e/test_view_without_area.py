@@ -6,7 +6,6 @@ area, the default one, brings the board back."""
 
 import time
 
-import pytest
 
 from kit import expected
 from kit.waits import expect, wait_until
