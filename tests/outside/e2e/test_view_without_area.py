@@ -6,7 +6,6 @@ area, the default one, brings the board back."""
 
 import time
 
-
 from kit import expected
 from kit.waits import expect, wait_until
 
