@@ -119,8 +119,8 @@ run_suite()
 }
 
 # For each test of the last ctest run in BUILD_DIR that failed: its output
-# taken from ctest's log into LOG_DIR/TEST.log, and the directories among
-# its arguments (where the outside tests keep their screenshots and logs).
+# taken from ctest's log into LOG_DIR/TEST.log, and the folder where a
+# failed outside test keeps its screenshots and logs, which it names.
 name_failed_tests()
 {
     local build_dir=$1 logs=$2 failed=$1/Testing/Temporary/LastTestsFailed.log line name files
@@ -133,21 +133,9 @@ name_failed_tests()
         awk -v name="$name" '
             /^[0-9]+\/[0-9]+ Testing: / { on = substr($0, index($0, ": ") + 2) == name }
             on' "$build_dir/Testing/Temporary/LastTest.log" >"$logs/$name.log"
-        files=$(test_directories "$build_dir" "$name")
+        files=$(sed -n 's/^(logs and the last shots are in \(.*\))$/\1/p' "$logs/$name.log" | tail -1)
         report_failure "$name, output in $logs/$name.log${files:+, files in $files}"
     done <"$failed"
-}
-
-# The arguments of the test's command that are directories in the build tree.
-test_directories()
-{
-    ctest --test-dir "$1" --show-only=json-v1 | python3 -c '
-import json, os, sys
-build, name = sys.argv[1:]
-for test in json.load(sys.stdin)["tests"]:
-    if test["name"] == name:
-        print(" ".join(arg for arg in test.get("command", [])[1:]
-                       if os.path.isdir(arg) and arg.startswith(build + "/")))' "$(cd "$1" && pwd)" "$2"
 }
 
 report_failure()
