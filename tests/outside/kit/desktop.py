@@ -121,9 +121,6 @@ class Window:
                 continue
         return found
 
-    def takes_delete_window(self):
-        return self.desktop.atom("WM_DELETE_WINDOW") in (self._x.get_wm_protocols() or [])
-
     def close_request(self):
         """What a window manager's close button sends: WM_DELETE_WINDOW,
         with the time of the click (a window the program shows in answer

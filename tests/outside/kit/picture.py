@@ -146,14 +146,6 @@ def ink_bands(picture, left=0, top=0, width=None, height=None):
     return bands
 
 
-def non_background(picture, threshold):
-    """Pixels where any channel is below THRESHOLD: drawn on a light
-    background."""
-    r, g, b = picture.convert("RGB").split()
-    darkest = ImageChops.darker(ImageChops.darker(r, g), b)
-    return _mask(darkest, lambda v: v < threshold).histogram()[255]
-
-
 def board_pixels(picture):
     """Pixels that are neither black nor the toolkit's light grey: the
     board's panel, outlines and cubes."""

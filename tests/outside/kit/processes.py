@@ -9,7 +9,6 @@ import ctypes
 import os
 import signal
 import subprocess
-import time
 
 _PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
@@ -70,19 +69,3 @@ def memory_kb(pid):
                 figures[key] = int(value.split()[0])
     return figures
 
-
-def wait_for_file_line(path, process, seconds, what):
-    """The first line of PATH once PROCESS has written one, or an error."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if not running(process):
-            raise RuntimeError(f"{what} ended before it was ready")
-        try:
-            with open(path) as f:
-                line = f.readline().strip()
-            if line:
-                return line
-        except FileNotFoundError:
-            pass
-        time.sleep(0.02)
-    raise RuntimeError(f"{what} was not ready within {seconds} s")
