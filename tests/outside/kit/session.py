@@ -117,9 +117,11 @@ class XSession:
             time.sleep(0.05)
 
     def _window_manager_ready(self):
-        """The manager says so on the root window, and owns the screen (and,
-        for mutter, the compositing manager's selection: it draws the
-        screen from then on)."""
+        """The manager says so on the root window, owns the screen and has
+        announced the work area (and, for mutter, owns the compositing
+        manager's selection: it draws the screen from then on). Openbox
+        sets its check window before it announces the work area, and on a
+        loaded machine a test could start in between."""
         try:
             connection = xdisplay.Display(self.display_name)
         except xerror.DisplayError:
@@ -129,6 +131,10 @@ class XSession:
             check = root.get_full_property(connection.intern_atom("_NET_SUPPORTING_WM_CHECK"),
                                            X.AnyPropertyType)
             if not check or not check.value:
+                return False
+            area = root.get_full_property(connection.intern_atom("_NET_WORKAREA"),
+                                          X.AnyPropertyType)
+            if not area or not len(area.value):
                 return False
             if connection.get_selection_owner(connection.intern_atom("WM_S0")) == X.NONE:
                 return False
