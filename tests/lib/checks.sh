@@ -15,8 +15,9 @@
 #   run_suite BUILD_DIR LOG_DIR [CTEST_OPTION...]
 #     ctest in BUILD_DIR on every processor, its output in LOG_DIR/ctest.log;
 #     prints ctest's verdict and, for each failed test, a line
-#     "failed: TEST, output in FILE[, files in DIR...]". Those lines also
-#     go to the file CHECK_FAILURES when it is set.
+#     "failed: TEST, output in FILE[, files in DIR...]" and, under it, the
+#     lines of that output that say why. The "failed:" lines also go to
+#     the file CHECK_FAILURES when it is set.
 #
 # Needs python3 (to read ctest's list of tests).
 
@@ -135,7 +136,23 @@ name_failed_tests()
             on' "$build_dir/Testing/Temporary/LastTest.log" >"$logs/$name.log"
         files=$(sed -n 's/^(logs and the last shots are in \(.*\))$/\1/p' "$logs/$name.log" | tail -1)
         report_failure "$name, output in $logs/$name.log${files:+, files in $files}"
+        failure_reason "$logs/$name.log" | sed 's/^/    /'
     done <"$failed"
+}
+
+# What a failed test's output says of why, for a reader who has its name
+# but not its log (CI keeps only what a check prints): pytest's "E" lines,
+# GoogleTest's failure messages, a sanitizer's summary, or else its last
+# lines.
+failure_reason()
+{
+    local reason
+    reason=$(grep -E -A4 '^E |: Failure$|^SUMMARY: |runtime error:|Tracer caught' "$1" | head -20)
+    if [[ -n $reason ]]; then
+        echo "$reason"
+    else
+        grep -v '^[[:space:]]*$' "$1" | tail -10
+    fi
 }
 
 report_failure()
