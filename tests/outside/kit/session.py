@@ -128,20 +128,16 @@ class XSession:
             return False
         try:
             root = connection.screen().root
-            check = root.get_full_property(connection.intern_atom("_NET_SUPPORTING_WM_CHECK"),
-                                           X.AnyPropertyType)
-            if not check or not check.value:
-                return False
-            area = root.get_full_property(connection.intern_atom("_NET_WORKAREA"),
-                                          X.AnyPropertyType)
-            if not area or not len(area.value):
-                return False
-            if connection.get_selection_owner(connection.intern_atom("WM_S0")) == X.NONE:
-                return False
-            if self.wm == "mutter":
-                cm = connection.get_selection_owner(connection.intern_atom("_NET_WM_CM_S0"))
-                return cm != X.NONE
-            return True
+
+            def on_root(name):
+                prop = root.get_full_property(connection.intern_atom(name), X.AnyPropertyType)
+                return prop is not None and len(prop.value) > 0
+
+            def owned(selection):
+                return connection.get_selection_owner(connection.intern_atom(selection)) != X.NONE
+
+            return (on_root("_NET_SUPPORTING_WM_CHECK") and on_root("_NET_WORKAREA")
+                    and owned("WM_S0") and (self.wm != "mutter" or owned("_NET_WM_CM_S0")))
         finally:
             connection.close()
 
