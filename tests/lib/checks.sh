@@ -120,24 +120,34 @@ run_suite()
 }
 
 # For each test of the last ctest run in BUILD_DIR that failed: its output
-# taken from ctest's log into LOG_DIR/TEST.log, and the folder where a
-# failed outside test keeps its screenshots and logs, which it names.
+# taken from ctest's log into LOG_DIR/TEST.log (TEST made a file name), and
+# the folder where a failed outside test keeps its screenshots and logs,
+# which it names.
 name_failed_tests()
 {
-    local build_dir=$1 logs=$2 failed=$1/Testing/Temporary/LastTestsFailed.log line name files
+    local build_dir=$1 logs=$2 failed=$1/Testing/Temporary/LastTestsFailed.log line name log files
     if [[ ! -s $failed ]]; then
         report_failure "ctest itself, output in $logs/ctest.log"
         return
     fi
     while IFS= read -r line; do
         name=${line#*:}
+        log=$logs/$(log_file_name "$name").log
         awk -v name="$name" '
             /^[0-9]+\/[0-9]+ Testing: / { on = substr($0, index($0, ": ") + 2) == name }
-            on' "$build_dir/Testing/Temporary/LastTest.log" >"$logs/$name.log"
-        files=$(sed -n 's/^(logs and the last shots are in \(.*\))$/\1/p' "$logs/$name.log" | tail -1)
-        report_failure "$name, output in $logs/$name.log${files:+, files in $files}"
-        failure_reason "$logs/$name.log" | sed 's/^/    /'
+            on' "$build_dir/Testing/Temporary/LastTest.log" >"$log"
+        files=$(sed -n 's/^(logs and the last shots are in \(.*\))$/\1/p' "$log" | tail -1)
+        report_failure "$name, output in $log${files:+, files in $files}"
+        failure_reason "$log" | sed 's/^/    /'
     done <"$failed"
+}
+
+# A test's name as a file name: the names of parametrized GoogleTest cases
+# hold slashes and, after "  #", the parameter's value.
+log_file_name()
+{
+    local name=${1%%  #*}
+    echo "${name//[^A-Za-z0-9_.,=\[\]-]/_}"
 }
 
 # What a failed test's output says of why, for a reader who has its name
