@@ -16,6 +16,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <string>
 #include <vector>
@@ -24,8 +25,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
+constexpr auto RENDER_PERIOD = 10ms;
+
 // Longer than the render period, so that every frame that is drawn outlasts it.
 constexpr auto SLOW_SWAP = 15ms;
+
+bool clockRepeatsAtItsPeriod(const OpenglFrm& frame)
+{
+    return frame.RenderTimer->IsRunning() && !frame.RenderTimer->IsOneShot() &&
+           frame.RenderTimer->GetInterval() == RENDER_PERIOD.count();
+}
 
 // Pixels in which two RGB pictures differ; all of them when the sizes differ.
 size_t differingPixels(const std::vector<uint8_t>& one, const std::vector<uint8_t>& other)
@@ -71,12 +80,6 @@ protected:
                XGetWindowAttributes(wxGetX11Display(), frame->Canvas->GetXWindow(), &onServer) &&
                onServer.map_state == IsViewable && onServer.width == laidOut.GetWidth() &&
                onServer.height == laidOut.GetHeight();
-    }
-
-    bool clockRepeatsAtItsPeriod() const
-    {
-        return frame->RenderTimer->IsRunning() && !frame->RenderTimer->IsOneShot() &&
-               frame->RenderTimer->GetInterval() == 10;
     }
 
     void fillBoard()
@@ -183,14 +186,27 @@ namespace {
 // timeout the loop gave it: 0 when it only looked, more when it slept until
 // a timer was due. The order of these tells whether the loop slept between
 // two ticks, free of how long anything took.
+//
+// Of each tick it also keeps how long the loop took from the tick's event
+// to its next wait, which is at least as long as the frame's own handler
+// took, and how the render clock stood then.
 class LoopLog : public wxEventFilter {
 public:
+    struct Tick {
+        std::chrono::milliseconds took{0};
+        // How the clock stood right after the tick.
+        bool clockRepeating = false;
+
+        bool fitThePeriod() const { return took < RENDER_PERIOD; }
+    };
+
     struct Gap {
+        Tick after;
         bool idle = false;
         int longestWaitMs = 0;  // INT_MAX: a wait without a timeout
     };
 
-    explicit LoopLog(const wxWindow* watched)
+    explicit LoopLog(const OpenglFrm* watched)
         : frame(watched),
           realPoll(g_main_context_get_poll_func(nullptr))
     {
@@ -209,10 +225,13 @@ public:
     int FilterEvent(wxEvent& event) override
     {
         const wxEventType type = event.GetEventType();
-        if (type == wxEVT_TIMER && event.GetId() == ID_RENDERTIMER)
+        if (type == wxEVT_TIMER && event.GetId() == ID_RENDERTIMER) {
             entries.push_back("tick");
-        else if (type == wxEVT_IDLE && event.GetEventObject() == frame)
+            tickStarted = std::chrono::steady_clock::now();
+            inTick = true;
+        } else if (type == wxEVT_IDLE && event.GetEventObject() == frame) {
             entries.push_back("idle");
+        }
         return Event_Skip;
     }
 
@@ -220,17 +239,19 @@ public:
     std::vector<Gap> gapsBetweenTicks() const
     {
         std::vector<Gap> gaps;
-        bool afterTick = false;
+        size_t tick = 0;
         Gap gap;
         for (const std::string& entry : entries) {
             if (entry == "tick") {
-                if (afterTick)
+                if (tick > 0)
                     gaps.push_back(gap);
-                afterTick = true;
                 gap = Gap();
+                if (tick < ticks.size())
+                    gap.after = ticks[tick];
+                ++tick;
             } else if (entry == "idle") {
                 gap.idle = true;
-            } else {
+            } else if (tick > 0) {
                 const int timeout = std::stoi(entry.substr(5));
                 gap.longestWaitMs = std::max(gap.longestWaitMs, timeout < 0 ? INT_MAX : timeout);
             }
@@ -238,25 +259,57 @@ public:
         return gaps;
     }
 
+    long ticksThatFitThePeriod() const
+    {
+        return std::count_if(ticks.begin(), ticks.end(),
+                             [](const Tick& tick) { return tick.fitThePeriod(); });
+    }
+
+    // The log, each tick followed by the milliseconds the loop took for it,
+    // and by "one-shot" where it left the clock so.
     std::string sequence() const
     {
         std::string text;
-        for (const std::string& entry : entries)
+        size_t tick = 0;
+        for (const std::string& entry : entries) {
             text += entry + ' ';
+            if (entry != "tick" || tick >= ticks.size())
+                continue;
+            text += std::to_string(ticks[tick].took.count()) + "ms ";
+            if (!ticks[tick].clockRepeating)
+                text += "one-shot ";
+            ++tick;
+        }
         return text;
     }
 
 private:
     static gint poll(GPollFD* fds, guint count, gint timeout)
     {
+        active->endTick();
         active->entries.push_back("wait " + std::to_string(timeout));
         return active->realPoll(fds, count, timeout);
     }
 
+    void endTick()
+    {
+        if (!inTick)
+            return;
+        inTick = false;
+        Tick tick;
+        tick.took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - tickStarted);
+        tick.clockRepeating = clockRepeatsAtItsPeriod(*frame);
+        ticks.push_back(tick);
+    }
+
     static LoopLog* active;
-    const wxWindow* frame;
+    const OpenglFrm* frame;
     GPollFunc realPoll;
     std::vector<std::string> entries;
+    bool inTick = false;
+    std::chrono::steady_clock::time_point tickStarted;
+    std::vector<Tick> ticks;
 };
 
 LoopLog* LoopLog::active = nullptr;
@@ -291,26 +344,26 @@ TEST_F(PaceFixture, OnceFramesFitThePeriodAgainTheClockRepeatsAtItsPeriod)
     ASSERT_TRUE(showFrame());
     ASSERT_TRUE(runRenderTicks(5));
     swapwatch::delayEachSwap(0ms);
-    ASSERT_TRUE(runRenderTicks(3));
-    // On a busy machine a frame may still outlast the period now and then
-    // and hand the next tick to the idle time; the first tick after it that
-    // fits the period starts the repeating clock again.
-    EXPECT_TRUE(runEventLoopUntil([this] { return clockRepeatsAtItsPeriod(); }, 5s))
-        << "running " << frame->RenderTimer->IsRunning() << ", one-shot "
-        << frame->RenderTimer->IsOneShot() << ", interval " << frame->RenderTimer->GetInterval();
 
     std::vector<LoopLog::Gap> gaps;
     std::string sequence;
     {
         LoopLog loop(frame);
-        ASSERT_TRUE(runRenderTicks(11));
+        // How long a frame takes is the machine's: on a busy one, or under
+        // a sanitizer, many still outlast the period. The ticks that fit it
+        // are the ones judged.
+        const bool someFit =
+            runEventLoopUntil([&loop] { return loop.ticksThatFitThePeriod() >= 5; }, 20s);
         gaps = loop.gapsBetweenTicks();
         sequence = loop.sequence();
+        ASSERT_TRUE(someFit) << loop.ticksThatFitThePeriod() << " of " << gaps.size() + 1
+                             << " ticks in 20 s fit the period, too few to judge: " << sequence;
     }
-    ASSERT_GE(gaps.size(), 10u) << sequence;
-    // A frame drawn on a busy machine may still outlast the period now and then.
-    const auto slept = std::count_if(gaps.begin(), gaps.end(),
-                                     [](const LoopLog::Gap& gap) { return gap.longestWaitMs > 0; });
-    EXPECT_GE(slept * 2, static_cast<long>(gaps.size()))
-        << "the ticks still come back to back: " << sequence;
+    const auto waitingForIdle =
+        std::count_if(gaps.begin(), gaps.end(), [](const LoopLog::Gap& gap) {
+            return gap.after.fitThePeriod() && !gap.after.clockRepeating;
+        });
+    EXPECT_EQ(waitingForIdle, 0) << "ticks that fit the period but left the clock waiting for "
+                                    "idle time: "
+                                 << sequence;
 }
