@@ -36,7 +36,7 @@ start_x_session()
         esac
         shift
     done
-    need_tools Xvfb openbox wmctrl
+    need_tools Xvfb openbox
     X_SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/x-session.XXXXXX")
     # The server writes its display number to the given descriptor once it
     # accepts clients; -displayfd makes it pick a number no one else holds,
@@ -50,7 +50,11 @@ start_x_session()
     export DISPLAY
     unset WAYLAND_DISPLAY XAUTHORITY
     # An X session manager would try to restore openbox; there is none here.
-    openbox --sm-disable </dev/null >"$X_SCRATCH/wm.log" 2>&1 &
+    # openbox runs its startup command, here one that leaves a file, once it
+    # has set itself up whole; it splits the command as a shell would.
+    local started
+    printf -v started %q "$X_SCRATCH/wm-started"
+    openbox --sm-disable --startup "touch $started" </dev/null >"$X_SCRATCH/wm.log" 2>&1 &
     X_WM_PID=$!
     wait_until 30 x_wm_ready || { cat "$X_SCRATCH/wm.log" >&2; fail "openbox did not take display $DISPLAY in 30 s"; }
 }
@@ -61,10 +65,14 @@ x_server_ready()
     grep -qs '^[0-9][0-9]*$' "$X_SCRATCH/display"
 }
 
+# openbox names itself on the display (what wmctrl -m reads) before it has
+# announced what it supports and the work area, and GTK reads those once, at
+# a program's first look: a program that starts in between never learns
+# where its windows' frames are.
 x_wm_ready()
 {
     kill -0 "$X_WM_PID" 2>/dev/null || { cat "$X_SCRATCH/wm.log" >&2; fail "openbox did not start"; }
-    wmctrl -m >/dev/null 2>&1
+    [[ -e $X_SCRATCH/wm-started ]]
 }
 
 stop_x_session()

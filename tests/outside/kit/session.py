@@ -5,6 +5,7 @@ mutter in its X11 mode, each as a desktop would run it.
 
 import os
 import select
+import shlex
 import shutil
 import tempfile
 import time
@@ -93,7 +94,9 @@ class XSession:
 
     def _start_window_manager(self):
         if self.wm == "openbox":
-            command = ["openbox", "--sm-disable"]
+            # openbox runs its startup command once it has set itself up
+            # whole; it splits the command as a shell would.
+            command = ["openbox", "--sm-disable", "--startup", f"touch {shlex.quote(self._wm_started)}"]
             env = self.env
         else:
             command = ["mutter", "--x11", "--replace", "--sm-disable"]
@@ -116,12 +119,19 @@ class XSession:
                 raise RuntimeError(f"{self.wm} did not take {self.display_name} in 30 s")
             time.sleep(0.05)
 
+    @property
+    def _wm_started(self):
+        return os.path.join(self._runtime, "wm-started")
+
     def _window_manager_ready(self):
-        """The manager says so on the root window, owns the screen and has
-        announced the work area (and, for mutter, owns the compositing
-        manager's selection: it draws the screen from then on). Openbox
-        sets its check window before it announces the work area, and on a
-        loaded machine a test could start in between."""
+        """Openbox has run its startup command: it names itself on the root
+        window and announces the work area before it manages windows, and
+        one mapped in between may never be framed. Mutter says so on the
+        root window, owns the screen, has announced the work area and owns
+        the compositing manager's selection: it draws the screen from then
+        on."""
+        if self.wm == "openbox":
+            return os.path.exists(self._wm_started)
         try:
             connection = xdisplay.Display(self.display_name)
         except xerror.DisplayError:
@@ -137,7 +147,7 @@ class XSession:
                 return connection.get_selection_owner(connection.intern_atom(selection)) != X.NONE
 
             return (on_root("_NET_SUPPORTING_WM_CHECK") and on_root("_NET_WORKAREA")
-                    and owned("WM_S0") and (self.wm != "mutter" or owned("_NET_WM_CM_S0")))
+                    and owned("WM_S0") and owned("_NET_WM_CM_S0"))
         finally:
             connection.close()
 
