@@ -16,8 +16,7 @@
 #     ctest in BUILD_DIR on every processor, its output in LOG_DIR/ctest.log;
 #     prints ctest's verdict and, for each failed test, a line
 #     "failed: TEST, output in FILE[, files in DIR...]" and, under it, the
-#     lines of that output that say why. The "failed:" lines also go to
-#     the file CHECK_FAILURES when it is set.
+#     lines of that output that say why (report_failure).
 #
 # Needs python3 (to read ctest's list of tests).
 
@@ -137,8 +136,7 @@ name_failed_tests()
             /^[0-9]+\/[0-9]+ Testing: / { on = substr($0, index($0, ": ") + 2) == name }
             on' "$build_dir/Testing/Temporary/LastTest.log" >"$log"
         files=$(sed -n 's/^(logs and the last shots are in \(.*\))$/\1/p' "$log" | tail -1)
-        report_failure "$name, output in $log${files:+, files in $files}"
-        failure_reason "$log" | sed 's/^/    /'
+        report_failure "$name, output in $log${files:+, files in $files}" "$log"
     done <"$failed"
 }
 
@@ -157,7 +155,7 @@ log_file_name()
 failure_reason()
 {
     local reason
-    reason=$(grep -E -A4 '^E |: Failure$|^SUMMARY: |runtime error:|Tracer caught' "$1" | head -20)
+    reason=$(grep -E -A4 '^E |: Failure$|^SUMMARY: |runtime error:|Tracer caught' "$1" | head -12)
     if [[ -n $reason ]]; then
         echo "$reason"
     else
@@ -165,8 +163,13 @@ failure_reason()
     fi
 }
 
+# report_failure WHAT [LOG]: the line "failed: WHAT" and, under it, what LOG
+# says of why; both go to the file CHECK_FAILURES too, when it is set, for
+# the summary at the end of a long run.
 report_failure()
 {
-    echo "failed: $1"
-    [[ -z ${CHECK_FAILURES:-} ]] || echo "failed: $1" >>"$CHECK_FAILURES"
+    local report="failed: $1"
+    [[ -z ${2:-} ]] || report+=$'\n'$(failure_reason "$2" | sed 's/^/    /')
+    echo "$report"
+    [[ -z ${CHECK_FAILURES:-} ]] || echo "$report" >>"$CHECK_FAILURES"
 }
