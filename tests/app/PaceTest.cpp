@@ -266,7 +266,8 @@ public:
     }
 
     // The log, each tick followed by the milliseconds the loop took for it,
-    // and by "one-shot" where it left the clock so.
+    // and by "not-repeating" where it left the clock not repeating at its
+    // period.
     std::string sequence() const
     {
         std::string text;
@@ -277,7 +278,7 @@ public:
                 continue;
             text += std::to_string(ticks[tick].took.count()) + "ms ";
             if (!ticks[tick].clockRepeating)
-                text += "one-shot ";
+                text += "not-repeating ";
             ++tick;
         }
         return text;
