@@ -65,10 +65,9 @@ x_server_ready()
     grep -qs '^[0-9][0-9]*$' "$X_SCRATCH/display"
 }
 
-# openbox names itself on the display (what wmctrl -m reads) before it has
-# announced what it supports and the work area, and GTK reads those once, at
-# a program's first look: a program that starts in between never learns
-# where its windows' frames are.
+# openbox names itself on the display (what wmctrl -m reads) and announces
+# the work area a while before it manages windows, and a window mapped in
+# between may never be framed.
 x_wm_ready()
 {
     kill -0 "$X_WM_PID" 2>/dev/null || { cat "$X_SCRATCH/wm.log" >&2; fail "openbox did not start"; }
