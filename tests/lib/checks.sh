@@ -155,12 +155,14 @@ log_file_name()
 failure_reason()
 {
     local reason
-    reason=$(grep -E -A4 '^E |: Failure$|^SUMMARY: |runtime error:|Tracer caught' "$1" | head -12)
+    # A stray byte that is no text (a crash's garbage, a UTF-8 letter cut
+    # in two) makes grep call the whole log binary and print nothing of it.
+    reason=$(tr -d '\0' <"$1" | grep -a -E -A4 '^E |: Failure$|^SUMMARY: |runtime error:|Tracer caught' | head -12)
     if [[ -n $reason ]]; then
         echo "$reason"
     else
-        grep -v '^[[:space:]]*$' "$1" | tail -10
-    fi
+        tr -d '\0' <"$1" | grep -a -v '^[[:space:]]*$' | tail -10
+    fi | cat -v
 }
 
 # report_failure WHAT [LOG]: the line "failed: WHAT" and, under it, what LOG

@@ -1,8 +1,15 @@
 # Every ctest entry of the build tree BUILD_DIR carries a label, so that
 # ctest -L AREA (README, "One test") finds it: fails naming those that
 # carry none. Usage: cmake -DBUILD_DIR=DIR -P labels.cmake
+#
+# Even a listing makes ctest start its log, Testing/Temporary/LastTest.log,
+# afresh in the directory it is pointed at; pointed at BUILD_DIR from within
+# a ctest run there, it would blank the log that run is writing. So it lists
+# from a directory of its own whose one entry is BUILD_DIR.
+set(listing_dir ${BUILD_DIR}/tests/labels-listing)
+file(WRITE ${listing_dir}/CTestTestfile.cmake "subdirs(\"${BUILD_DIR}\")\n")
 execute_process(
-  COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${BUILD_DIR} --show-only=json-v1
+  COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${listing_dir} --show-only=json-v1
   OUTPUT_VARIABLE listing
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
