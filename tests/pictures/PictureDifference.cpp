@@ -33,19 +33,21 @@ PictureDifference::PictureDifference(const wxImage& actual, const wxImage& refer
     const unsigned char* a = actual.GetData();
     const unsigned char* r = reference.GetData();
     unsigned char* out = shown.GetData();
-    const long pixels = static_cast<long>(reference.GetWidth()) * reference.GetHeight();
-    for (long n = 0; n < pixels; ++n, a += 3, r += 3, out += 3) {
-        const int difference = pixelDifference(a, r);
-        largestDifference = std::max(largestDifference, difference);
-        if (difference > tolerance) {
-            ++beyondTolerance;
-            paint(out, 255, 0, 0);
-        } else if (difference > 0) {
-            ++anyDifference;
-            paint(out, 255, 255, 0);
-        } else {
-            const unsigned char grey = dimmedGrey(r);
-            paint(out, grey, grey, grey);
+    for (int y = 0; y < reference.GetHeight(); ++y) {
+        for (int x = 0; x < reference.GetWidth(); ++x, a += 3, r += 3, out += 3) {
+            const int difference = pixelDifference(a, r);
+            largestDifference = std::max(largestDifference, difference);
+            if (difference > tolerance) {
+                ++beyondTolerance;
+                beyondArea.Union(wxRect(x, y, 1, 1));
+                paint(out, 255, 0, 0);
+            } else if (difference > 0) {
+                ++anyDifference;
+                paint(out, 255, 255, 0);
+            } else {
+                const unsigned char grey = dimmedGrey(r);
+                paint(out, grey, grey, grey);
+            }
         }
     }
     anyDifference += beyondTolerance;

@@ -15,6 +15,9 @@ public:
     // Pixels that differ at all, and by how much the most.
     int changed() const { return anyDifference; }
     int largest() const { return largestDifference; }
+    // The smallest rectangle that holds every pixel beyond the tolerance:
+    // where to look, for a reader who has only the test's output.
+    const wxRect& differingArea() const { return beyondArea; }
 
     // The reference dimmed to grey, with the pixels that differ by more than
     // the tolerance in red and those that differ less in yellow.
@@ -25,5 +28,6 @@ private:
     int beyondTolerance = 0;
     int anyDifference = 0;
     int largestDifference = 0;
+    wxRect beyondArea;
     wxImage shown;
 };

@@ -132,6 +132,14 @@ std::string outputPath(const std::string& name, const char* kind)
     return std::string(BLOKKA_PICTURE_OUTPUT) + "/" + name + "." + kind + ".png";
 }
 
+std::string differingPlace(const PictureDifference& difference)
+{
+    const wxRect& area = difference.differingArea();
+    return ", all within x " + std::to_string(area.GetLeft()) + " to " +
+           std::to_string(area.GetRight()) + ", y " + std::to_string(area.GetTop()) + " to " +
+           std::to_string(area.GetBottom());
+}
+
 bool samePixels(const wxImage& a, const wxImage& b)
 {
     return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
@@ -260,8 +268,8 @@ TEST_P(WindowPictureTest, ClientAreaLooksAsTheReferencePicture)
     ADD_FAILURE() << name << ": " << difference.differing() << " pixels differ by more than "
                   << CHANNEL_TOLERANCE << " (at most " << DIFFERING_PIXELS_ALLOWED
                   << " may), the largest difference " << difference.largest()
-                  << (difference.sameSize() ? "" : "; the sizes differ") << "\n  reference "
-                  << reference << "\n  actual    " << actualPath
+                  << (difference.sameSize() ? differingPlace(difference) : "; the sizes differ")
+                  << "\n  reference " << reference << "\n  actual    " << actualPath
                   << (difference.sameSize() ? "\n  difference " + differencePath : "");
 }
 
