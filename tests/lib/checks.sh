@@ -154,14 +154,20 @@ log_file_name()
 # lines.
 failure_reason()
 {
-    local reason
+    local output reason
     # A stray byte that is no text (a crash's garbage, a UTF-8 letter cut
-    # in two) makes grep call the whole log binary and print nothing of it.
-    reason=$(tr -d '\0' <"$1" | grep -a -E -A4 '^E |: Failure$|^SUMMARY: |runtime error:|Tracer caught' | head -12)
+    # in two) makes grep call the whole log binary and print nothing of it;
+    # ctest's own lines around a test's output say nothing of why.
+    output=$(tr -d '\0' <"$1" | awk '
+        /^<end of output>$/ { exit }
+        /^Output:$/ && !cut { cut = 1; n = 0; getline; next }
+        { line[++n] = $0 }
+        END { for (i = 1; i <= n; i++) print line[i] }')
+    reason=$(grep -a -E -A4 '^E |: Failure$|^SUMMARY: |runtime error:|Tracer caught' <<<"$output" | head -12)
     if [[ -n $reason ]]; then
         echo "$reason"
     else
-        tr -d '\0' <"$1" | grep -a -v '^[[:space:]]*$' | tail -10
+        grep -a -v '^[[:space:]]*$' <<<"$output" | tail -10
     fi | cat -v
 }
 
