@@ -26,10 +26,14 @@ void ViewFixture::SetUp()
     FrameFixture::SetUp();
     ASSERT_NE(frame->Canvas, nullptr) << "the display offers no OpenGL";
     frame->GameTimer->Stop();
-    frame->Show();
     // The client area left inside the frame's outer size depends on the
     // window manager's decorations; every test draws at one known size, the
-    // frame's usual client area, whose viewport is 1121 x 676.
+    // frame's usual client area, whose viewport is 1121 x 676. Until the
+    // window manager has framed the window the toolkit counts no
+    // decorations, and when it learns of them it keeps the outer size: a
+    // client area sized before then shrinks afterwards by their size, which
+    // a busy window manager can make seconds later.
+    ASSERT_TRUE(showFrame()) << "the window manager never framed and activated the main window";
     setClientSize(TEST_CLIENT_SIZE);
     waitForLayout();
 }
@@ -62,7 +66,11 @@ void ViewFixture::waitForLayout()
         runEventLoopFor(std::chrono::milliseconds(50));
     // Size events may still be queued behind the one that laid the view out.
     runEventLoopFor(std::chrono::milliseconds(100));
-    ASSERT_TRUE(laidOut()) << "the canvas never got its place in the frame";
+    ASSERT_TRUE(laidOut()) << "the canvas never got its place in the frame: client area "
+                           << testing::PrintToString(frame->GetClientSize()) << " of "
+                           << testing::PrintToString(requestedClientSize) << " asked for, canvas "
+                           << testing::PrintToString(frame->Canvas->GetClientSize()) << ", frame "
+                           << testing::PrintToString(frame->GetSize());
 }
 
 void ViewFixture::showOnlyBoard()
