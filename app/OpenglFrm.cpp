@@ -68,7 +68,8 @@ OpenglFrm::OpenglFrm(wxWindow* parent, wxWindowID id, const wxString& title,
       NoView(false),
       NoContextReported(false),
       RenderAfterIdle(false),
-      ViewHadFocus(false)
+      ViewHadFocus(false),
+      Closing(false)
 {
     CreateControls();
     // Without OpenGL on the display there is no view at all: the game still
@@ -262,10 +263,31 @@ void OpenglFrm::OnIdle(wxIdleEvent&)
     RenderTimer->StartOnce(0);
 }
 
+// The toolkit drops a close request while a box is up, so a request comes
+// here from the main loop alone; a second one, from a second click on the
+// close box, may still come before the frame is deleted.
 void OpenglFrm::OnClose(wxCloseEvent&)
 {
+    if (Closing)
+        return;
+    Closing = true;
     report("close!");
+    EndPlay();
     Destroy();
+}
+
+// The toolkit deletes the frame at its next idle time, and a box opened
+// before then would run an event loop that deletes it under the handler
+// that opened the box. Only a game tick and a drop can end a game, and
+// only a redraw can report a missing context, so the clocks stop for good
+// and the view lets go of the game.
+void OpenglFrm::EndPlay()
+{
+    GameTimer->Stop();
+    RenderTimer->Stop();
+    RenderAfterIdle = false;
+    if (Canvas)
+        Canvas->GamePtr = nullptr;
 }
 
 void OpenglFrm::OnFrameKeyDown(wxKeyEvent&) {}
@@ -293,7 +315,7 @@ void OpenglFrm::RestartGameTimer(int32_t period)
 {
     GameTimer->Stop();
     GamePeriod = period;
-    if (GamePeriod > 0)
+    if (GamePeriod > 0 && !Closing)
         GameTimer->Start(GamePeriod, wxTIMER_CONTINUOUS);
 }
 

@@ -55,6 +55,7 @@ private:
     void RealizeWhileHidden();
     void UnrealizeUntilShown();
     void RestartGameTimer(int32_t period);
+    void EndPlay();
     void DrawFrame();
     void RenderAtIdleTime();
 
@@ -78,6 +79,9 @@ private:
     // Whether the view had the keyboard focus when the layout left it no
     // area; it gets it back when it has one again.
     bool ViewHadFocus;
+    // Set by the first close request: the frame is on its way out, and
+    // every later request has been answered by that one.
+    bool Closing;
 
     DECLARE_EVENT_TABLE()
 };

@@ -1,5 +1,9 @@
 #include "tests/app/EventLog.h"
+#include "tests/app/FrameEvents.h"
 #include "tests/app/FrameFixture.h"
+#include "tests/app/GamePosition.h"
+
+#include "app/CanvasOpenGL.h"
 
 #include <wx/app.h>
 #include <wx/timer.h>
@@ -8,6 +12,7 @@
 #include <gtk/gtk.h>
 
 using namespace std::chrono_literals;
+using namespace gameposition;
 
 namespace {
 
@@ -32,6 +37,18 @@ void closeForced(OpenglFrm& frame)
 void closeFromTheWindowManagerPath(OpenglFrm& frame)
 {
     gtk_window_close(GTK_WINDOW(frame.GetHandle()));
+}
+
+// A square over the floor and a spawn area that no piece fits into: once
+// the square locks, by a drop or by the clock, the game is over.
+void setUpGameOverAtTheNextLock(Game& game)
+{
+    game.clearBoard();
+    placePiece(game, SQUARE, SPAWN_X, 5);
+    for (int x = SPAWN_X - 2; x <= SPAWN_X + 2; ++x) {
+        for (int y = SPAWN_Y - 2; y <= SPAWN_Y + 2; ++y)
+            game.setCell(x, y, 2);
+    }
 }
 
 }  // namespace
@@ -92,4 +109,98 @@ TEST_F(FrameFixture, ClosedFrameLivesUntilIdle)
     processIdle();
     EXPECT_EQ(closing.get(), nullptr);
     runEventLoopFor(50ms);
+}
+
+// A second click on the close box: the toolkit delivers it whenever no box
+// is up, so also after the notice was answered, before the frame is deleted.
+TEST_F(FrameFixture, ARequestAgainAfterTheAnswerShowsNoSecondNotice)
+{
+    const CloseRequest again[] = {
+        {"Close()", false, closeAsked},
+        {"Close(true)", false, closeForced},
+        {"close button", true, closeFromTheWindowManagerPath},
+    };
+    for (const CloseRequest& c : again) {
+        SCOPED_TRACE(c.name);
+        if (!frame)
+            FrameFixture::SetUp();
+        if (c.shown) {
+            ASSERT_TRUE(showFrame());
+        }
+        wxWeakRef<OpenglFrm> closing(frame);
+        frame = nullptr;
+        log.clear();
+        // A box's own modal loop runs the toolkit's idle time too.
+        log.whileShown([](const ShownBox&) { runEventLoopFor(20ms); });
+
+        closing->Close();
+        c.request(*closing);
+        ASSERT_TRUE(runEventLoopUntil([&] { return !closing; }, 2s));
+        log.whileShown(nullptr);
+        ASSERT_EQ(log.boxes().size(), 1u);
+        EXPECT_EQ(log.boxes()[0].message, "close!");
+    }
+}
+
+TEST_F(FrameFixture, ARequestBehindTheNoticeShowsNoSecondOne)
+{
+    const CloseRequest behind[] = {
+        {"Close()", false, closeAsked},
+        {"Close(true)", false, closeForced},
+        {"close button", true, closeFromTheWindowManagerPath},
+    };
+    for (const CloseRequest& c : behind) {
+        SCOPED_TRACE(c.name);
+        if (!frame)
+            FrameFixture::SetUp();
+        if (c.shown) {
+            ASSERT_TRUE(showFrame());
+        }
+        wxWeakRef<OpenglFrm> closing(frame);
+        frame = nullptr;
+        log.clear();
+        bool askedAgain = false;
+        log.whileShown([&](const ShownBox&) {
+            if (!askedAgain) {
+                askedAgain = true;
+                c.request(*closing);
+            }
+            runEventLoopFor(20ms);
+        });
+
+        closing->Close();
+        ASSERT_TRUE(runEventLoopUntil([&] { return !closing; }, 2s));
+        log.whileShown(nullptr);
+        ASSERT_EQ(log.boxes().size(), 1u);
+        EXPECT_EQ(log.boxes()[0].message, "close!");
+    }
+}
+
+// Between the answer to the notice and the frame's deletion at idle time
+// nothing may open a box, whose event loop would delete the frame under the
+// handler that opened it: the events that still reach the frame then leave
+// the game and its clocks alone.
+TEST_F(FrameFixture, AfterTheNoticeNoInputReachesTheGameAndTheClocksStayStopped)
+{
+    ASSERT_TRUE(showFrame());
+    setUpGameOverAtTheNextLock(frame->Game);
+    wxWeakRef<OpenglFrm> closing(frame);
+    frame = nullptr;
+    log.clear();
+    closing->Close();
+    ASSERT_EQ(log.boxes().size(), 1u);
+    const Game before = closing->Game;
+
+    sendKeyDown(*closing->Canvas, WXK_DOWN);
+    EXPECT_TRUE(sameState(closing->Game, before)) << "a drop still reaches the game";
+    sendSpinUp(*closing);
+    sendSpinDown(*closing);
+    sendSizeEvent(*closing);
+    EXPECT_FALSE(closing->GameTimer->IsRunning());
+    EXPECT_FALSE(closing->RenderTimer->IsRunning());
+    sendRestartClick(*closing);
+    EXPECT_EQ(log.boxes().size(), 1u);
+
+    processIdle();
+    EXPECT_EQ(closing.get(), nullptr);
 }
