@@ -11,6 +11,7 @@
 
 #include <GL/gl.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <string>
@@ -76,6 +77,31 @@ protected:
             sendSizeEvent(*frame);
     }
 
+    // The client size the X server holds: the window manager's answer to the
+    // last request, which the toolkit's own account shows before it comes.
+    wxSize clientSizeOnDisplay() const
+    {
+        int width = 0;
+        int height = 0;
+        gdk_window_get_geometry(gtk_widget_get_window(frame->GetHandle()), nullptr, nullptr, &width,
+                                &height);
+        return {width, height};
+    }
+
+    // Runs the event loop until the window manager has given the window the
+    // client size asked for and the toolkit has laid it out for that size. A
+    // limit only: a busy window manager answers late.
+    bool waitForTheWindowManager(const wxSize& client)
+    {
+        const wxSize canvas(static_cast<int>(0.9 * client.GetWidth()), client.GetHeight());
+        return runEventLoopUntil(
+            [&] {
+                return clientSizeOnDisplay() == client && frame->GetClientSize() == client &&
+                       frame->Canvas->GetSize() == canvas;
+            },
+            20s);
+    }
+
     void expectLayout(const Layout& layout)
     {
         EXPECT_EQ(frame->Canvas->GetRect(), wxRect(wxPoint(0, 0), layout.canvas));
@@ -137,9 +163,11 @@ TEST_F(LayoutFixture, ViewAndControlsFollowTheClientSize)
             EXPECT_EQ(complaints.all().empty(), step.realizable);
         }
         expectLayout(layout);
-        runEventLoopFor(150ms);
         if (step.realizable) {
-            EXPECT_EQ(frame->GetClientSize(), layout.client) << "the window manager's answer";
+            EXPECT_TRUE(waitForTheWindowManager(layout.client))
+                << "the window manager's answer: " << testing::PrintToString(clientSizeOnDisplay())
+                << " on the display, " << testing::PrintToString(frame->GetClientSize())
+                << " for the toolkit";
             const wxRect label = frame->NbLine->GetRect();
             EXPECT_EQ(label.GetPosition(), layout.label.GetPosition());
             EXPECT_EQ(frame->Canvas->GetRect(), wxRect(wxPoint(0, 0), layout.canvas));
@@ -236,7 +264,7 @@ TEST_P(NoAreaFixture, ViewWithoutAreaLeavesTheDisplayDrawsNothingAndComesBack)
 {
     const wxSize normal(1246, 676);
     resizeClient(normal);
-    runEventLoopFor(150ms);
+    ASSERT_TRUE(waitForTheWindowManager(normal));
     ASSERT_EQ(wxWindow::FindFocus(), frame->Canvas);
     ASSERT_GT(swapsOver(100ms), 0u);
 
@@ -244,18 +272,24 @@ TEST_P(NoAreaFixture, ViewWithoutAreaLeavesTheDisplayDrawsNothingAndComesBack)
         ToolkitComplaints complaints;
         resizeClient(GetParam());
     }
-    runEventLoopFor(150ms);
-    const ViewOnDisplay gone = viewOnDisplay(*frame->Canvas);
-    EXPECT_FALSE(gone.viewable);
-    EXPECT_LE(gone.size.x, 1);
-    EXPECT_LE(gone.size.y, 1);
+    const auto goneFromTheDisplay = [this] {
+        const ViewOnDisplay view = viewOnDisplay(*frame->Canvas);
+        return !view.viewable && view.size.x <= 1 && view.size.y <= 1;
+    };
+    EXPECT_TRUE(runEventLoopUntil(goneFromTheDisplay, 20s))
+        << "the view's window is " << testing::PrintToString(viewOnDisplay(*frame->Canvas).size)
+        << (viewOnDisplay(*frame->Canvas).viewable ? ", viewable" : ", not viewable");
     EXPECT_EQ(swapsOver(150ms), 0u);
 
     resizeClient(normal);
-    runEventLoopFor(150ms);
-    const ViewOnDisplay back = viewOnDisplay(*frame->Canvas);
-    EXPECT_TRUE(back.viewable);
-    EXPECT_EQ(back.size, wxSize(1121, 676));
+    ASSERT_TRUE(waitForTheWindowManager(normal));
+    EXPECT_TRUE(runEventLoopUntil(
+        [this] {
+            const ViewOnDisplay back = viewOnDisplay(*frame->Canvas);
+            return back.viewable && back.size == wxSize(1121, 676);
+        },
+        20s))
+        << "the view's window is " << testing::PrintToString(viewOnDisplay(*frame->Canvas).size);
     swapwatch::keepPictures(true);
     EXPECT_GT(swapsOver(100ms), 0u);
     swapwatch::keepPictures(false);

@@ -188,7 +188,7 @@ class Blokka:
     def answer_box(self, box):
         for _ in range(3):
             self.press_ok(box)
-            if wait_until(lambda: self.gone(box), 3):
+            if wait_until(lambda: self.gone(box), 10):
                 return
         raise AssertionError(f"the box {box} does not go away on Return")
 
@@ -266,7 +266,7 @@ class Blokka:
         time.sleep(seconds)
         return picture.same(first, self.view_shot("still, second"))
 
-    def picture_changes_by(self, action, seconds=1.0):
+    def picture_changes_by(self, action, seconds=10.0):
         before = self.view_shot("before")
         action()
         return wait_until(lambda: not picture.same(before, self.view_shot("after")), seconds)
