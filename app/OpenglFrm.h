@@ -5,8 +5,10 @@
 #include <wx/frame.h>
 
 #include <cstdint>
+#include <memory>
 
 class CanvasOpenGL;
+class ViewLayout;
 class wxButton;
 class wxIdleEvent;
 class wxSpinButton;
@@ -50,7 +52,6 @@ private:
     void CreateControls();
     bool ViewHasContext() const;
     void SizeSpinButton(const wxPoint& position, const wxSize& size);
-    void SizeView(int width, int height);
     void InitGL();
     void RealizeWhileHidden();
     void UnrealizeUntilShown();
@@ -75,9 +76,8 @@ private:
     // Set by a render tick that outlasted the period: the next one comes at
     // the toolkit's next idle time.
     bool RenderAfterIdle;
-    // Whether the view had the keyboard focus when the layout left it no
-    // area; it gets it back when it has one again.
-    bool ViewHadFocus;
+    // Where the view goes in the client area; null without a view.
+    std::unique_ptr<ViewLayout> Layout;
 
     DECLARE_EVENT_TABLE()
 };
