@@ -13,7 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
-#include <GL/gl.h>
 #include <chrono>
 #include <gtk/gtk.h>
 #include <optional>
@@ -41,12 +40,6 @@ wxFont controlsFont()
     return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Tahoma");
 }
 
-// Layout products are truncated toward zero, as the cast does.
-int scaled(double factor, int length)
-{
-    return static_cast<int>(factor * length);
-}
-
 void report(const wxString& text, const wxString& caption = wxMessageBoxCaptionStr)
 {
     wxMessageBox(text, caption, wxOK | wxCENTRE);
@@ -68,7 +61,6 @@ OpenglFrm::OpenglFrm(wxWindow* parent, wxWindowID id, const wxString& title,
       NoView(false),
       NoContextReported(false),
       RenderAfterIdle(false),
-      ViewHadFocus(false),
       Closing(false)
 {
     CreateControls();
@@ -77,6 +69,7 @@ OpenglFrm::OpenglFrm(wxWindow* parent, wxWindowID id, const wxString& title,
     if (CanvasOpenGL::DisplayOffersOpenGL()) {
         const wxSize client = GetClientSize();
         Canvas = new CanvasOpenGL(this, wxID_ANY, wxDefaultPosition, client);
+        Layout.emplace(*Canvas, Game);
     } else {
         NoView = true;
     }
@@ -155,27 +148,6 @@ void OpenglFrm::SizeSpinButton(const wxPoint& position, const wxSize& size)
     WxSpinButton1->SetSize(position.x, position.y, shown.x, shown.y, wxSIZE_AUTO);
 }
 
-// GTK cannot give a window no area: asked for one, it leaves the window at
-// its old size, still on the display and drawn into. So a view the layout
-// leaves no area goes off the display, its window as small as the display
-// allows, and comes back with the next size that has one.
-void OpenglFrm::SizeView(int width, int height)
-{
-    Canvas->SetSize(width, height);
-    const bool hasArea = width > 0 && height > 0;
-    if (hasArea == Canvas->IsShown())
-        return;
-    if (hasArea) {
-        Canvas->Show();
-        if (ViewHadFocus)
-            Canvas->SetFocus();
-    } else {
-        ViewHadFocus = FindFocus() == Canvas;
-        Canvas->Hide();
-        gdk_window_resize(gtk_widget_get_window(Canvas->GetHandle()), 1, 1);
-    }
-}
-
 bool OpenglFrm::ViewHasContext() const
 {
     return Canvas && Canvas->GetContext();
@@ -199,12 +171,8 @@ void OpenglFrm::InitGL()
 
 void OpenglFrm::ResizeGL(int W, int H)
 {
-    if (!ViewHasContext() || !Canvas->MakeCurrent())
-        return;
-    const double width = 0.9 * W;
-    const double scale = Canvas->GetContentScaleFactor();
-    glViewport(0, 0, scaled(scale, static_cast<int>(width)), scaled(scale, H));
-    Game.setProjection(static_cast<float>(width / H));
+    if (Layout)
+        Layout->project(W, H);
 }
 
 void OpenglFrm::OnRenderTick(wxTimerEvent&)
@@ -302,12 +270,13 @@ void OpenglFrm::OnSize(wxSizeEvent&)
     const wxSize client = GetClientSize();
     const int W = client.GetWidth();
     const int H = client.GetHeight();
-    const int column = scaled(0.92, W);
-    if (Canvas)
-        SizeView(scaled(0.9, W), H);
-    NbLine->SetSize(column, scaled(0.1, H), scaled(0.8, W), 40, wxSIZE_AUTO);
-    WxButton1->SetSize(column, scaled(0.4, H), 46, 37, wxSIZE_AUTO);
-    SizeSpinButton(wxPoint(column, scaled(0.7, H)), wxSize(30, 40));
+    const int column = ViewLayout::scaled(0.92, W);
+    if (Layout)
+        Layout->place(client);
+    NbLine->SetSize(column, ViewLayout::scaled(0.1, H), ViewLayout::scaled(0.8, W), 40,
+                    wxSIZE_AUTO);
+    WxButton1->SetSize(column, ViewLayout::scaled(0.4, H), 46, 37, wxSIZE_AUTO);
+    SizeSpinButton(wxPoint(column, ViewLayout::scaled(0.7, H)), wxSize(30, 40));
     ResizeGL(W, H);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/ViewLayout.h"
 #include "game/Game.h"
 
 #include <wx/frame.h>
 
 #include <cstdint>
+#include <optional>
 
 class CanvasOpenGL;
 class wxButton;
@@ -50,7 +52,6 @@ private:
     void CreateControls();
     bool ViewHasContext() const;
     void SizeSpinButton(const wxPoint& position, const wxSize& size);
-    void SizeView(int width, int height);
     void InitGL();
     void RealizeWhileHidden();
     void UnrealizeUntilShown();
@@ -76,9 +77,8 @@ private:
     // Set by a render tick that outlasted the period: the next one comes at
     // the toolkit's next idle time.
     bool RenderAfterIdle;
-    // Whether the view had the keyboard focus when the layout left it no
-    // area; it gets it back when it has one again.
-    bool ViewHadFocus;
+    // Where the view goes in the client area; null without a view.
+    std::optional<ViewLayout> Layout;
     // Set by the first close request: the frame is on its way out, and
     // every later request has been answered by that one.
     bool Closing;

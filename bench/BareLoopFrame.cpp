@@ -3,28 +3,15 @@
 #include "app/CanvasOpenGL.h"
 #include "app/InfoBox.h"
 #include "app/OpenglFrm.h"
+#include "bench/WatchedWindow.h"
 #include "view/Scene.h"
 
-#include <GL/gl.h>
 #include <gtk/gtk.h>
 
 BEGIN_EVENT_TABLE(BareLoopFrame, wxFrame)
     EVT_TIMER(ID_RENDERTIMER, BareLoopFrame::OnRenderTick)
     EVT_SIZE(BareLoopFrame::OnSize)
 END_EVENT_TABLE()
-
-namespace {
-
-constexpr int RENDER_PERIOD_MS = 10;
-
-void setViewport(CanvasOpenGL& canvas, Game& game)
-{
-    const wxSize size = canvas.GetClientSize();
-    glViewport(0, 0, size.GetWidth(), size.GetHeight());
-    game.setProjection(static_cast<float>(size.GetWidth()) / static_cast<float>(size.GetHeight()));
-}
-
-}  // namespace
 
 // Built hidden and given its report before it is shown, as the program's
 // window is: the canvas needs its window on the display for a current
@@ -36,11 +23,10 @@ BareLoopFrame::BareLoopFrame()
       RenderTimer(new wxTimer(this, ID_RENDERTIMER))
 {
     RenderTimer->Start(RENDER_PERIOD_MS, wxTIMER_CONTINUOUS);
-    const wxSize client = GetClientSize();
-    Canvas =
-        new CanvasOpenGL(this, wxID_ANY, wxDefaultPosition,
-                         wxSize(static_cast<int>(0.9 * client.GetWidth()), client.GetHeight()));
+    Canvas = new CanvasOpenGL(this, wxID_ANY, wxDefaultPosition, GetClientSize());
     Canvas->GamePtr = &Game;
+    Layout.emplace(*Canvas, Game);
+    Layout->fit(GetClientSize());
     Canvas->SetFocus();
     gtk_widget_realize(Canvas->GetHandle());
     Canvas->SetUpView(Game);
@@ -64,13 +50,8 @@ void BareLoopFrame::OnRenderTick(wxTimerEvent&)
     Canvas->SwapBuffers();
 }
 
-// The canvas takes nine tenths of the width, as in the program's window.
 void BareLoopFrame::OnSize(wxSizeEvent&)
 {
-    if (!Canvas)
-        return;
-    const wxSize client = GetClientSize();
-    Canvas->SetSize(static_cast<int>(0.9 * client.GetWidth()), client.GetHeight());
-    if (Canvas->MakeCurrent())
-        setViewport(*Canvas, Game);
+    if (Layout)
+        Layout->fit(GetClientSize());
 }

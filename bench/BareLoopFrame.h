@@ -1,18 +1,22 @@
 #pragma once
 
+#include "app/ViewLayout.h"
 #include "game/Game.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <optional>
 
 class CanvasOpenGL;
 
 // The yardstick for the program's window: the least a wx program needs to
-// show the same scene. A frame holding only the program's canvas, the same
-// start-up report, and a continuous 10 ms timer whose every tick draws the
-// scene through the program's view code, unless the frame is iconized. No
+// show the same scene. A frame holding only the program's canvas, laid out
+// by the program's own layout (so the same canvas at every size, hidden when
+// it has no area), the same start-up report, and a continuous 10 ms timer
+// whose every tick draws the scene through the program's view code unless
+// the frame is iconized or its canvas is hidden, as the program's does. No
 // controls, no game clock, nothing done about frames longer than the period.
 // Its members are named as the main window's, so that the benchmark watches
 // both alike.
@@ -27,6 +31,8 @@ public:
     wxTimer* RenderTimer;
 
 private:
+    std::optional<ViewLayout> Layout;
+
     void OnRenderTick(wxTimerEvent& event);
     void OnSize(wxSizeEvent& event);
 

@@ -2,6 +2,7 @@
 
 #include "bench/Sequence.h"
 #include "bench/WatchedRun.h"
+#include "tests/app/SwapWatch.h"
 
 #include <wx/frame.h>
 
@@ -21,7 +22,7 @@ int runPace(const Options& options)
     };
     WatchedRun run(benchApp(), options);
     const auto markNow = [&run] {
-        return Mark{Clock::now(), Usage::now(), TickProbe::swaps(), *run.window().frameCount};
+        return Mark{Clock::now(), Usage::now(), swapwatch::count(), *run.window().frameCount};
     };
     Mark iconifiedFrom;
     Mark iconifiedTo;

@@ -1,14 +1,13 @@
 // The program's own main window, built and run as the program does, and
-// watched from the application object: how many render ticks it gets, how
-// regularly, what they cost in CPU time and allocations, how long a key
-// takes to show, and how long start-up takes. Every box is answered with OK
-// at once. Each mode is a file of its own (ProgramModes.h).
+// watched from the application object where only the inside can tell: what
+// its render ticks cost and allocate while it is played, how long a key
+// takes to show, and how it fares beside the bare loop. (What the unchanged
+// program shows when left alone is measured from outside: bench/outside.)
+// Every box is answered with OK at once. Each mode is a file of its own
+// (ProgramModes.h).
 //
-//   program_bench run --seconds 20 --out FILE     the window left alone
 //   program_bench play --seconds 20 --out FILE    keys every 50 ms, game overs
 //   program_bench keys --keys 50 --out FILE       key to picture
-//   program_bench startup --runs 5 --out FILE     start-up, in fresh processes
-//   program_bench by-hand --out FILE              the drawing timed by hand in the window
 //   program_bench pace --seconds 8 --out FILE     frames per second, then iconified
 //   program_bench compare --out FILE              the program beside the bare loop
 //
@@ -30,19 +29,15 @@ namespace {
 
 int runMode(const Options& options, const StartClock& start)
 {
-    if (options.mode == "run")
-        return runAlone(options);
     if (options.mode == "play")
         return runPlay(options);
     if (options.mode == "keys")
         return runKeys(options);
-    if (options.mode == "by-hand")
-        return runByHand(options);
     if (options.mode == "pace")
         return runPace(options);
     if (options.mode == "startup-once")
         return startupOnce(options, start);
-    std::fprintf(stderr, "usage: program_bench run|play|keys|by-hand|startup|pace|compare "
+    std::fprintf(stderr, "usage: program_bench play|keys|pace|compare "
                          "[--out FILE] [--window program|bare] [--size WxH] [--seconds S] "
                          "[--iconified-seconds S] [--keys N] [--runs N] [--rounds N]\n");
     return 2;
@@ -54,8 +49,6 @@ int main(int argc, char** argv)
 {
     const StartClock start = StartClock::atMainNow();
     const Options options = parse(argc, argv);
-    if (options.mode == "startup")
-        return startup(options, "/proc/self/exe");
     if (options.mode == "compare")
         return compare(options, "/proc/self/exe");
 

@@ -10,22 +10,17 @@
 // The modes of program_bench, one file each (README: "Benchmarks"). Each
 // answers the process's exit status.
 
-// run: the window left alone; play: keys every 50 ms, game overs (RunModes.cpp).
-int runAlone(const Options& options);
+// play: keys every 50 ms, game overs (PlayMode.cpp).
 int runPlay(const Options& options);
 
 // keys: key to picture (KeysMode.cpp).
 int runKeys(const Options& options);
 
-// by-hand: the drawing timed by hand in the window (ByHandMode.cpp).
-int runByHand(const Options& options);
-
 // pace: frames per second, then iconified and restored (PaceMode.cpp).
 int runPace(const Options& options);
 
-// startup: start-ups in fresh processes, each of which runs startup-once
-// (StartupMode.cpp).
-int startup(const Options& options, const char* self);
+// startup-once: one start-up, in this process; compare runs it in fresh
+// processes (StartupMode.cpp).
 int startupOnce(const Options& options, const StartClock& start);
 // The figures startup-once writes, in the order it writes them.
 extern const char* const STARTUP_FIGURES[6];

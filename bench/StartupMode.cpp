@@ -63,25 +63,3 @@ bool startupInChild(const char* self, const std::string& window, std::vector<dou
     }
     return true;
 }
-
-// Starts this program afresh for each run and gathers the lines it prints.
-int startup(const Options& options, const char* self)
-{
-    std::vector<std::vector<double>> figures(std::size(STARTUP_FIGURES));
-    for (int n = 0; n < options.runs; ++n) {
-        std::vector<double> run;
-        if (!startupInChild(self, options.window, run)) {
-            std::fprintf(stderr, "program_bench: start-up run %d gave no figures\n", n + 1);
-            return 1;
-        }
-        for (size_t f = 0; f < std::size(STARTUP_FIGURES); ++f)
-            figures[f].push_back(run[f]);
-    }
-    Figures json;
-    json["runs"] = options.runs;
-    for (size_t f = 0; f < std::size(STARTUP_FIGURES); ++f) {
-        json[STARTUP_FIGURES[f]] = SampleSummary::of(figures[f]);
-        SampleSummary::of(figures[f]).print(STARTUP_FIGURES[f]);
-    }
-    return finish(json, options);
-}

@@ -2,35 +2,14 @@
 
 #include "game/Game.h"
 
-#include <GL/glx.h>
-#include <dlfcn.h>
+#include "tests/app/SwapWatch.h"
+
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <atomic>
 
-namespace {
-
-std::atomic<uint64_t> swapCount{0};
-std::atomic<int64_t> lastSwapNs{0};
-
-using SwapFn = void (*)(Display*, GLXDrawable);
-
-}  // namespace
-
-// Every swap of the process passes here on its way to the real one, which
-// is how the benchmark tells a drawn frame from a tick that drew nothing.
-extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable)
-{
-    static const auto real = reinterpret_cast<SwapFn>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
-    const auto start = std::chrono::steady_clock::now();
-    real(display, drawable);
-    const auto took = std::chrono::steady_clock::now() - start;
-    lastSwapNs.store(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count(),
-                     std::memory_order_relaxed);
-    swapCount.fetch_add(1, std::memory_order_relaxed);
-}
-
+// Which ticks drew a frame is told by the program's buffer swaps, each of
+// which passes through the swap watch on its way to the real one.
 TickProbe::TickProbe(size_t capacity)
     : game(nullptr),
       canvasWidget(nullptr),
@@ -52,17 +31,12 @@ void TickProbe::watch(const Game* watched, const void* widget)
     canvasWidget = widget;
 }
 
-uint64_t TickProbe::swaps()
-{
-    return swapCount.load(std::memory_order_relaxed);
-}
-
 void TickProbe::tickStarts()
 {
-    swapsAtStart = swaps();
+    swapsAtStart = swapwatch::count();
     allocationsAtStart = allocations::byThisThread();
     if (tickRecords.size() < tickRecords.capacity())
-        tickRecords.push_back({Clock::now(), {}, false, 0, false, {}});
+        tickRecords.push_back({Clock::now(), {}, false, false, {}});
 }
 
 void TickProbe::tickEnds()
@@ -73,8 +47,7 @@ void TickProbe::tickEnds()
         return;
     Tick& tick = tickRecords.back();
     tick.end = now;
-    tick.swapped = swaps() != swapsAtStart;
-    tick.swapMs = tick.swapped ? static_cast<double>(lastSwapNs.load()) * 1e-6 : 0;
+    tick.swapped = swapwatch::count() != swapsAtStart;
     tick.mapped = canvasWidget &&
                   gtk_widget_get_mapped(static_cast<GtkWidget*>(const_cast<void*>(canvasWidget)));
     tick.allocations = made;

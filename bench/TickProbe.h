@@ -21,7 +21,6 @@ public:
         Clock::time_point start;
         Clock::time_point end;
         bool swapped;                 // the canvas's buffers were swapped in this tick
-        double swapMs;                // how long the swap took to return
         bool mapped;                  // the canvas was on the screen when the tick ended
         AllocationCount allocations;  // made by the tick's handler
     };
@@ -45,9 +44,6 @@ public:
 
     const std::vector<Tick>& ticks() const { return tickRecords; }
     const std::vector<Key>& keys() const { return keyRecords; }
-
-    // Buffer swaps of the whole process so far.
-    static uint64_t swaps();
 
 private:
     std::vector<Tick> tickRecords;

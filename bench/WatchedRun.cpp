@@ -71,7 +71,6 @@ void WatchedRun::report(Figures& json) const
     std::vector<double> intervals;
     std::vector<double> intervalsOutsideBoxes;
     std::vector<double> durations;
-    std::vector<double> swapTimes;
     long ticksInWindow = 0;
     long swappedInWindow = 0;
     AllocationCount inTicks;
@@ -84,8 +83,6 @@ void WatchedRun::report(Figures& json) const
         ++ticksInWindow;
         swappedInWindow += tick.swapped;
         durations.push_back(msBetween(tick.start, tick.end));
-        if (tick.swapped)
-            swapTimes.push_back(tick.swapMs);
         const AllocationCount& a = tick.allocations;
         inTicks = {inTicks.operatorNew + a.operatorNew, inTicks.malloc + a.malloc};
         ticksThatAllocated += (a.operatorNew + a.malloc) > 0;
@@ -116,7 +113,6 @@ void WatchedRun::report(Figures& json) const
     json["tick_interval_outside_boxes"] = SampleSummary::of(intervalsOutsideBoxes);
     json["intervals_over_20ms_outside_boxes"] = static_cast<double>(longIntervals);
     json["tick_handler"] = SampleSummary::of(durations);
-    json["swap_in_tick"] = SampleSummary::of(swapTimes);
     json["boxes_answered"] = static_cast<double>(answerer.boxes().size());
     json["cpu_s_per_frame_process"] = cpu / ticks;
     json["cpu_s_per_frame_main_thread"] = cpuMain / ticks;
@@ -160,7 +156,6 @@ void WatchedRun::report(Figures& json) const
     std::printf("intervals over 20 ms outside boxes: %ld; boxes answered: %zu\n", longIntervals,
                 answerer.boxes().size());
     SampleSummary::of(durations).print("render tick handler");
-    SampleSummary::of(swapTimes).print("swap within the tick");
     std::printf("CPU per frame: %.3f ms process, %.3f ms main thread (%.0f %% of a core)\n",
                 cpu / ticks * 1000, cpuMain / ticks * 1000, cpu * 100000 / windowMs);
     std::printf("allocations per render tick: operator new %.3f, malloc %.3f (%ld ticks "

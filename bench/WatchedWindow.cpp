@@ -5,6 +5,7 @@
 #include "app/CanvasOpenGL.h"
 #include "app/MainWindow.h"
 #include "app/OpenglFrm.h"
+#include "app/ViewLayout.h"
 
 #include <wx/app.h>
 
@@ -40,7 +41,7 @@ bool readyOnScreen(const WatchedWindow& window, const wxSize& asked)
     if (!window.canvas)
         return true;
     const wxSize canvas = window.canvas->GetClientSize();
-    const int laidOutWidth = static_cast<int>(0.9 * window.frame->GetClientSize().GetWidth());
+    const int laidOutWidth = ViewLayout::viewWidth(window.frame->GetClientSize().GetWidth());
     const Window onServer = window.canvas->GetXWindow();
     XWindowAttributes attributes{};
     return window.frame->GetSize() == asked && canvas.GetWidth() == laidOutWidth && onServer &&

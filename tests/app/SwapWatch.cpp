@@ -5,14 +5,51 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <thread>
 
 namespace {
 
-std::atomic<uint64_t> swaps{0};
 std::atomic<int64_t> delayMs{0};
 bool keeping = false;
 std::vector<uint8_t> kept;
+
+// When each swap returned. The stamps are kept in place until the program
+// ends, so that stamping allocates nothing while it runs.
+class SwapStamps {
+public:
+    void add()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const uint64_t at = made.fetch_add(1, std::memory_order_relaxed);
+        if (at < CAPACITY)
+            stamps[at] = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    }
+
+    uint64_t count() const { return made.load(std::memory_order_relaxed); }
+
+    ~SwapStamps()
+    {
+        const char* path = std::getenv("BLOKKA_SWAP_STAMPS");
+        FILE* out = path ? std::fopen(path, "w") : nullptr;
+        if (!out)
+            return;
+        const uint64_t n = count() < CAPACITY ? count() : CAPACITY;
+        for (uint64_t i = 0; i < n; ++i)
+            std::fprintf(out, "%lld\n", stamps[i]);
+        std::fclose(out);
+    }
+
+private:
+    static constexpr uint64_t CAPACITY = 1 << 16;
+    std::atomic<uint64_t> made{0};
+    long long stamps[CAPACITY] = {};
+};
+
+SwapStamps swaps;
 
 using SwapFn = void (*)(Display*, GLXDrawable);
 
@@ -35,7 +72,7 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable)
     if (keeping)
         keepBackBuffer();
     real(display, drawable);
-    swaps.fetch_add(1);
+    swaps.add();
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
 }
 
@@ -43,7 +80,7 @@ namespace swapwatch {
 
 uint64_t count()
 {
-    return swaps.load();
+    return swaps.count();
 }
 
 void delayEachSwap(std::chrono::milliseconds delay)

@@ -116,8 +116,8 @@ class Blokka:
         with open(self.artifacts.path("blokka.log"), errors="replace") as f:
             return f.read()
 
-    def cpu_seconds(self):
-        return processes.cpu_seconds(self.pid)
+    def cpu_seconds(self, main_thread=False):
+        return processes.cpu_seconds(self.pid, self.pid if main_thread else None)
 
     def memory_kb(self):
         return processes.memory_kb(self.pid)

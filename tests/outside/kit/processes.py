@@ -51,9 +51,9 @@ def running(process):
     return process is not None and process.poll() is None
 
 
-def cpu_seconds(pid):
-    """User and system time the process has used so far."""
-    with open(f"/proc/{pid}/stat") as stat:
+def cpu_seconds(pid, thread=None):
+    """User and system time the process (or its THREAD) has used so far."""
+    with open(f"/proc/{pid}/task/{thread}/stat" if thread else f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
     ticks = int(fields[11]) + int(fields[12])
     return ticks / os.sysconf("SC_CLK_TCK")

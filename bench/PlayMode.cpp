@@ -16,16 +16,6 @@ constexpr int PLAY_KEY_PERIOD_MS = 50;
 
 }  // namespace
 
-int runAlone(const Options& options)
-{
-    WatchedRun run(benchApp(), options);
-    run.run(options.seconds * 1000);
-    Figures json;
-    json["mode"] = "window left alone";
-    run.report(json);
-    return finish(json, options);
-}
-
 // Keys every 50 ms in a fixed round: turns, moves and a drop every other
 // key, near the middle, so that the stack grows fast and games end.
 int runPlay(const Options& options)
