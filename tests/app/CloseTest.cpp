@@ -1,5 +1,5 @@
-#include "tests/app/EventLog.h"
-#include "tests/app/FrameFixture.h"
+#include "tests/harness/EventLog.h"
+#include "tests/harness/FrameFixture.h"
 
 #include <wx/app.h>
 #include <wx/timer.h>

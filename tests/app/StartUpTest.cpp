@@ -1,5 +1,5 @@
-#include "tests/app/FrameEvents.h"
-#include "tests/app/FrameFixture.h"
+#include "tests/harness/FrameEvents.h"
+#include "tests/harness/FrameFixture.h"
 
 #include "app/CanvasOpenGL.h"
 #include "view/Scene.h"
