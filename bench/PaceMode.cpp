@@ -2,7 +2,7 @@
 
 #include "bench/Sequence.h"
 #include "bench/WatchedRun.h"
-#include "tests/app/SwapWatch.h"
+#include "tests/harness/SwapWatch.h"
 
 #include <wx/frame.h>
 

@@ -2,7 +2,7 @@
 
 #include "game/Game.h"
 
-#include "tests/app/SwapWatch.h"
+#include "tests/harness/SwapWatch.h"
 
 #include <gtk/gtk.h>
 

@@ -5,11 +5,9 @@
 #include "app/CanvasOpenGL.h"
 #include "app/MainWindow.h"
 #include "app/OpenglFrm.h"
-#include "app/ViewLayout.h"
+#include "tests/harness/LaidOutView.h"
 
 #include <wx/app.h>
-
-#include <X11/Xlib.h>
 
 namespace {
 
@@ -38,14 +36,6 @@ WatchedWindow openWindow(const Options& options)
 
 bool readyOnScreen(const WatchedWindow& window, const wxSize& asked)
 {
-    if (!window.canvas)
-        return true;
-    const wxSize canvas = window.canvas->GetClientSize();
-    const int laidOutWidth = ViewLayout::viewWidth(window.frame->GetClientSize().GetWidth());
-    const Window onServer = window.canvas->GetXWindow();
-    XWindowAttributes attributes{};
-    return window.frame->GetSize() == asked && canvas.GetWidth() == laidOutWidth && onServer &&
-           XGetWindowAttributes(wxGetX11Display(), onServer, &attributes) &&
-           attributes.map_state == IsViewable && attributes.width == canvas.GetWidth() &&
-           attributes.height == canvas.GetHeight();
+    return !window.canvas ||
+           (window.frame->GetSize() == asked && viewLaidOutOnTheServer(*window.frame, *window.canvas));
 }

@@ -180,6 +180,7 @@ void Game::settle()
     const int finishedLines = lines;
     clearBoard();
     lines = 0;
+    // Defined by the program that links the rules (GameOverReport.h).
     reportGameOver(finishedLines);
 }
 

@@ -1,7 +1,7 @@
-#include "tests/app/EventLog.h"
-#include "tests/app/FrameEvents.h"
-#include "tests/app/FrameFixture.h"
-#include "tests/app/GamePosition.h"
+#include "tests/harness/EventLog.h"
+#include "tests/harness/FrameEvents.h"
+#include "tests/harness/FrameFixture.h"
+#include "tests/harness/GamePosition.h"
 
 #include "app/CanvasOpenGL.h"
 

@@ -1,7 +1,7 @@
 // Run with GDK_SCALE=2: the toolkit counts in logical pixels, OpenGL in
 // physical ones.
-#include "tests/app/FrameEvents.h"
-#include "tests/app/FrameFixture.h"
+#include "tests/harness/FrameEvents.h"
+#include "tests/harness/FrameFixture.h"
 
 #include "app/CanvasOpenGL.h"
 

@@ -2,7 +2,7 @@
 // (ctest runs them on small screens of their own): wholly within the work
 // area with its OK button, the whole report in it, and dismissed the ways a
 // message box is.
-#include "tests/app/FrameFixture.h"
+#include "tests/harness/FrameFixture.h"
 
 #include "app/InfoBox.h"
 

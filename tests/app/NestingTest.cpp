@@ -4,9 +4,9 @@
 // opened by a key press lets the clock step the next game behind it. Either
 // way boxes nest at most two deep, the board stays whole and no line count
 // is lost.
-#include "tests/app/FrameEvents.h"
-#include "tests/app/FrameFixture.h"
-#include "tests/app/GamePosition.h"
+#include "tests/harness/FrameEvents.h"
+#include "tests/harness/FrameFixture.h"
+#include "tests/harness/GamePosition.h"
 
 #include "app/CanvasOpenGL.h"
 

@@ -1,17 +1,17 @@
 // The render clock's pace when frames are slow, and an iconified window's
 // ticks: on a real window under the window manager, with every buffer swap
 // counted (and, where a test says so, made slow) on its way to the renderer.
-#include "tests/app/EventLog.h"
-#include "tests/app/FrameEvents.h"
-#include "tests/app/FrameFixture.h"
-#include "tests/app/SwapWatch.h"
+#include "tests/harness/EventLog.h"
+#include "tests/harness/FrameEvents.h"
+#include "tests/harness/FrameFixture.h"
+#include "tests/harness/SwapWatch.h"
+#include "tests/harness/LaidOutView.h"
 
 #include "app/CanvasOpenGL.h"
 
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
-#include <X11/Xlib.h>
 #include <glib.h>
 #include <gtk/gtk.h>
 
@@ -67,19 +67,6 @@ protected:
     {
         const int32_t until = frame->FrameCount + ticks;
         return runEventLoopUntil([this, until] { return frame->FrameCount >= until; }, 5s);
-    }
-
-    // The view's window on the X server has the size the layout gave the
-    // view: GTK has carried the layout out, which it does only when no timer
-    // is due.
-    bool viewLaidOutOnTheServer() const
-    {
-        const wxSize laidOut = frame->Canvas->GetSize();
-        XWindowAttributes onServer{};
-        return laidOut.GetWidth() == static_cast<int>(0.9 * frame->GetClientSize().GetWidth()) &&
-               XGetWindowAttributes(wxGetX11Display(), frame->Canvas->GetXWindow(), &onServer) &&
-               onServer.map_state == IsViewable && onServer.width == laidOut.GetWidth() &&
-               onServer.height == laidOut.GetHeight();
     }
 
     void fillBoard()
@@ -150,7 +137,8 @@ TEST_F(PaceFixture, SlowFramesLeaveTheToolkitItsLayoutPaintingAndDeletion)
 {
     swapwatch::delayEachSwap(SLOW_SWAP);
     ASSERT_TRUE(showFrame());
-    EXPECT_TRUE(runEventLoopUntil([this] { return viewLaidOutOnTheServer(); }, 5s))
+    EXPECT_TRUE(
+        runEventLoopUntil([this] { return viewLaidOutOnTheServer(*frame, *frame->Canvas); }, 5s))
         << "the view never takes its place on the screen";
     const uint64_t swaps = swapwatch::count();
     ASSERT_TRUE(runRenderTicks(3));
@@ -159,7 +147,11 @@ TEST_F(PaceFixture, SlowFramesLeaveTheToolkitItsLayoutPaintingAndDeletion)
     const wxSize client = frame->GetClientSize();
     frame->SetSize(frame->GetSize() - wxSize(300, 200));
     EXPECT_TRUE(runEventLoopUntil(
-        [&] { return frame->GetClientSize() != client && viewLaidOutOnTheServer(); }, 5s))
+        [&] {
+            return frame->GetClientSize() != client &&
+                   viewLaidOutOnTheServer(*frame, *frame->Canvas);
+        },
+        5s))
         << "the resized frame is never laid out again";
 
     int paints = 0;

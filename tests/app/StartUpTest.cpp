@@ -1,5 +1,6 @@
-#include "tests/app/FrameEvents.h"
-#include "tests/app/FrameFixture.h"
+#include "tests/harness/FrameEvents.h"
+#include "tests/harness/FrameFixture.h"
+#include "tests/harness/LaidOutView.h"
 
 #include "app/CanvasOpenGL.h"
 #include "view/Scene.h"
@@ -232,7 +233,7 @@ TEST_F(FrameFixture, ShownFrameStandsAtItsOuterGeometryLaidOutBesideTheControls)
     const wxSize client = frame->GetClientSize();
     EXPECT_LT(client.y, 710);
     EXPECT_EQ(frame->Canvas->GetPosition(), wxPoint(0, 0));
-    EXPECT_EQ(frame->Canvas->GetSize(), wxSize(static_cast<int>(0.9 * client.x), client.y));
+    EXPECT_EQ(frame->Canvas->GetSize(), laidOutViewSize(client));
     EXPECT_EQ(frame->WxButton1->GetRect(),
               wxRect(static_cast<int>(0.92 * client.x), static_cast<int>(0.4 * client.y), 46, 37));
     // The first layout reached the view's OpenGL state as well.

@@ -27,6 +27,8 @@ def pytest_addoption(parser):
     parser.addoption("--soak-seed", type=int, default=None, help="the soak's random seed")
     parser.addoption("--test-timeout", type=float, default=170,
                      help="seconds a test may run before it is failed and taken down")
+    parser.addoption("--watch", action="store_true",
+                     help="each test's X session in a window on your display (Xephyr), to watch")
 
 
 def pytest_generate_tests(metafunc):
@@ -51,7 +53,8 @@ def session(request, wm, artifacts):
     screen = request.node.get_closest_marker("screen")
     x = XSession(artifacts.directory, wm=wm,
                  screen=tuple(screen.args) if screen else (1600, 1000),
-                 glx=request.node.get_closest_marker("no_glx") is None)
+                 glx=request.node.get_closest_marker("no_glx") is None,
+                 visible=request.config.getoption("--watch"))
     x.start()
     yield x
     x.stop()

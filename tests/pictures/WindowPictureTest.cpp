@@ -3,8 +3,8 @@
 // right: a change a player would see side by side, in the drawing or in
 // the controls' look, fails here even where no test of a single behaviour
 // looks.
-#include "tests/app/FrameEvents.h"
-#include "tests/app/GamePosition.h"
+#include "tests/harness/FrameEvents.h"
+#include "tests/harness/GamePosition.h"
 #include "tests/pictures/PictureDifference.h"
 #include "tests/pictures/ScreenCapture.h"
 #include "tests/view/ViewFixture.h"

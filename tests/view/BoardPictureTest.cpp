@@ -2,6 +2,7 @@
 // by the view with Mesa and read back pixel by pixel. Places are found by
 // projecting board positions with the view's numbers; colours are compared
 // with a tolerance, since rasterisation and rounding differ by a few levels.
+#include "tests/harness/GamePosition.h"
 #include "tests/view/ViewFixture.h"
 
 #include "app/CanvasOpenGL.h"
@@ -299,7 +300,7 @@ TEST_F(BoardPicture, FallingPieceTintsTheOutlinesOfItsColumnsOverTheFullHeight)
     for (const PieceCase& c : cases) {
         SCOPED_TRACE(c.name);
         showOnlyBoard();
-        placePiece(c.shape, c.pieceX, c.pieceY);
+        gameposition::placePiece(game(), c.shape, c.pieceX, c.pieceY);
         render();
         for (int x = 0; x < BOARD_WIDTH; ++x) {
             const bool tinted = std::find(c.tintedColumns.begin(), c.tintedColumns.end(), x) !=
@@ -350,7 +351,7 @@ TEST_F(BoardPicture, OutlinesOfEmptyPositionsAreClosedSquares)
 TEST_F(BoardPicture, UprightBarOutlinesAreGreenishOnlyInItsColumn)
 {
     showOnlyBoard();
-    placePiece(0, 7, 20);
+    gameposition::placePiece(game(), 0, 7, 20);
     render();
 
     for (int y : {1, 8, 26, 33}) {
@@ -367,7 +368,7 @@ TEST_F(BoardPicture, UprightBarOutlinesAreGreenishOnlyInItsColumn)
 TEST_F(BoardPicture, SettledBlocksInThePieceColumnKeepTheirColourAndThePieceHidesWhatIsUnder)
 {
     showOnlyBoard();
-    placePiece(0, 7, 20);
+    gameposition::placePiece(game(), 0, 7, 20);
     game().setCell(7, 2, 4);
     game().setCell(7, 19, 2);
     render();
@@ -434,7 +435,7 @@ TEST_F(BoardPicture, DepthKeepsTheBoardInFrontOfThePanelDrawnAfterIt)
 TEST_F(BoardPicture, FrameCountLeavesThePictureAsItIs)
 {
     showOnlyBoard();
-    placePiece(3, 7, 27);
+    gameposition::placePiece(game(), 3, 7, 27);
     game().setCell(0, 0, 2);
     game().setCell(5, 1, 4);
     const Picture first = renderBoard(0);
@@ -448,7 +449,7 @@ TEST_F(BoardPicture, FrameCountLeavesThePictureAsItIs)
 TEST_F(BoardPicture, NoClientHeightShowsNothingAndTheNextSizeRestoresThePicture)
 {
     showOnlyBoard();
-    placePiece(0, 7, 20);
+    gameposition::placePiece(game(), 0, 7, 20);
     game().setCell(3, 3, 5);
     const Picture before = renderBoard();
     const wxSize client = frame->GetClientSize();
@@ -477,7 +478,7 @@ TEST_F(BoardPicture, NoClientHeightShowsNothingAndTheNextSizeRestoresThePicture)
 TEST_F(BoardPicture, RenderTicksPutThatPictureInTheWindow)
 {
     showOnlyBoard();
-    placePiece(0, 7, 20);
+    gameposition::placePiece(game(), 0, 7, 20);
     game().setCell(3, 3, 5);
     const Picture drawn = renderBoard();
 

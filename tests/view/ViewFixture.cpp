@@ -1,6 +1,7 @@
 #include "tests/view/ViewFixture.h"
 
 #include "app/CanvasOpenGL.h"
+#include "tests/harness/LaidOutView.h"
 #include "view/Scene.h"
 
 #include <wx/timer.h>
@@ -57,10 +58,8 @@ void ViewFixture::setClientSize(const wxSize& size)
 void ViewFixture::waitForLayout()
 {
     auto laidOut = [this] {
-        const wxSize client = frame->GetClientSize();
-        const wxSize canvas = frame->Canvas->GetClientSize();
-        return frame->Canvas->GetXWindow() && client == requestedClientSize &&
-               canvas == wxSize(static_cast<int>(0.9 * client.GetWidth()), client.GetHeight());
+        return frame->Canvas->GetXWindow() && frame->GetClientSize() == requestedClientSize &&
+               viewLaidOut(*frame, *frame->Canvas);
     };
     for (int tries = 0; tries < 100 && !laidOut(); ++tries)
         runEventLoopFor(std::chrono::milliseconds(50));
@@ -77,13 +76,6 @@ void ViewFixture::showOnlyBoard()
 {
     game().clearBoard();
     std::fill(std::begin(game().piece), std::end(game().piece), int16_t{0});
-}
-
-void ViewFixture::placePiece(int shape, int x, int y)
-{
-    std::copy(std::begin(pieceShapes[shape]), std::end(pieceShapes[shape]), game().piece);
-    game().pieceX = x;
-    game().pieceY = y;
 }
 
 void ViewFixture::makeCurrent()
@@ -115,9 +107,8 @@ wxSize ViewFixture::drawableSize() const
 wxSize ViewFixture::expectedViewport() const
 {
     const double scale = frame->Canvas->GetContentScaleFactor();
-    const wxSize client = frame->GetClientSize();
-    return {physical(scale, static_cast<int>(0.9 * client.GetWidth())),
-            physical(scale, client.GetHeight())};
+    const wxSize view = laidOutViewSize(frame->GetClientSize());
+    return {physical(scale, view.GetWidth()), physical(scale, view.GetHeight())};
 }
 
 BoardProjection ViewFixture::projection() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/app/FrameFixture.h"
+#include "tests/harness/FrameFixture.h"
 #include "tests/view/BoardProjection.h"
 #include "tests/view/Picture.h"
 
@@ -24,9 +24,6 @@ protected:
     // The board emptied and the falling piece's grid emptied too, so that no
     // column takes a piece's colour.
     void showOnlyBoard();
-
-    // The catalogue entry shape as the falling piece, its centre on (x, y).
-    void placePiece(int shape, int x, int y);
 
     void makeCurrent();
 

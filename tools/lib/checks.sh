@@ -17,8 +17,6 @@
 #     prints ctest's verdict and, for each failed test, a line
 #     "failed: TEST, output in FILE[, files in DIR...]" and, under it, the
 #     lines of that output that say why (report_failure).
-#
-# Needs python3 (to read ctest's list of tests).
 
 PROGRESS_SECONDS=${PROGRESS_SECONDS:-10}
 

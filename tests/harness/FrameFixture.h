@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/OpenglFrm.h"
-#include "tests/app/WxPrinters.h"
 #include "tests/harness/EventLoop.h"
 #include "tests/harness/MessageBoxLog.h"
+#include "tests/harness/WxPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/app/FrameEvents.h"
+#include "tests/harness/FrameEvents.h"
 
 #include <wx/button.h>
 #include <wx/spinbutt.h>

@@ -1,4 +1,4 @@
-#include "tests/app/SwapWatch.h"
+#include "tests/harness/SwapWatch.h"
 
 #include <GL/gl.h>
 #include <GL/glx.h>

@@ -1,7 +1,8 @@
-#include "tests/app/FrameFixture.h"
+#include "tests/harness/FrameFixture.h"
 
 #include "app/CanvasOpenGL.h"
 #include "app/MainWindow.h"
+#include "tests/harness/LaidOutView.h"
 
 #include <wx/app.h>
 
@@ -33,9 +34,8 @@ bool FrameFixture::showFrame()
     // and fonts, which takes seconds under memcheck.
     return runEventLoopUntil(
         [this] {
-            const int laidOutWidth = static_cast<int>(0.9 * frame->GetClientSize().GetWidth());
             return frame->IsShownOnScreen() && frame->IsActive() && frame->Canvas &&
-                   frame->Canvas->GetSize().GetWidth() == laidOutWidth;
+                   viewLaidOut(*frame, *frame->Canvas);
         },
         std::chrono::seconds(30));
 }

@@ -1,4 +1,4 @@
-#include "tests/app/EventLog.h"
+#include "tests/harness/EventLog.h"
 
 #include <wx/timer.h>
 
