@@ -17,9 +17,9 @@ constexpr int LINE_MARKS = 64;
 constexpr int LEVEL_MARKS = 16;
 constexpr int GAME_OVER_MARKS = 8;
 constexpr int COVER_MARKS = 2;
+constexpr int ALL_MARKS = ROW_MARKS + LINE_MARKS + LEVEL_MARKS + GAME_OVER_MARKS + COVER_MARKS;
 
-__attribute__((used, section("__libfuzzer_extra_counters")))
-uint8_t progress[ROW_MARKS + LINE_MARKS + LEVEL_MARKS + GAME_OVER_MARKS + COVER_MARKS];
+__attribute__((used, section("__libfuzzer_extra_counters"))) uint8_t progress[ALL_MARKS];
 
 void mark(int base, int marks, long reached)
 {

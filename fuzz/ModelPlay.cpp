@@ -76,9 +76,8 @@ void turn(const int16_t from[PIECE_CELLS], int16_t to[PIECE_CELLS])
 
 bool isCatalogueEntry(const int16_t grid[PIECE_CELLS])
 {
-    return std::any_of(
-        std::begin(pieceShapes), std::end(pieceShapes),
-        [grid](const int16_t(&shape)[PIECE_CELLS]) { return samePiece(shape, grid); });
+    return std::any_of(std::begin(pieceShapes), std::end(pieceShapes),
+                       [grid](const auto& shape) { return samePiece(shape, grid); });
 }
 
 bool boardEmpty(const Game& game)

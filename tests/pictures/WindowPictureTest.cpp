@@ -163,13 +163,18 @@ protected:
     }
 
     // The toolkit's own theme and text rendering, as GTK has them on a
-    // machine that configures neither.
+    // machine that configures neither. The icons come from the pictures'
+    // own theme alone: the installed icon theme draws the spin button's
+    // signs from SVG where gdk-pixbuf has a loader for it and from PNG
+    // where not, a few pixels apart, and differs between releases.
     static void useOneLook()
     {
-        g_object_set(gtk_settings_get_default(), "gtk-theme-name", "Adwaita",
-                     "gtk-application-prefer-dark-theme", FALSE, "gtk-xft-antialias", 1,
-                     "gtk-xft-hinting", 1, "gtk-xft-hintstyle", "hintslight", "gtk-xft-rgba",
-                     "none", "gtk-xft-dpi", 96 * 1024, nullptr);
+        const gchar* iconDirs[] = {BLOKKA_PICTURE_ICONS};
+        gtk_icon_theme_set_search_path(gtk_icon_theme_get_default(), iconDirs, 1);
+        g_object_set(gtk_settings_get_default(), "gtk-theme-name", "Adwaita", "gtk-icon-theme-name",
+                     "blokka-pictures", "gtk-application-prefer-dark-theme", FALSE,
+                     "gtk-xft-antialias", 1, "gtk-xft-hinting", 1, "gtk-xft-hintstyle",
+                     "hintslight", "gtk-xft-rgba", "none", "gtk-xft-dpi", 96 * 1024, nullptr);
     }
 
     void showAtClientSize(const wxSize& size)

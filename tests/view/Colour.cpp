@@ -9,11 +9,11 @@ float channelDistance(const Colour& a, const Colour& b)
         {std::fabs(a.red - b.red), std::fabs(a.green - b.green), std::fabs(a.blue - b.blue)});
 }
 
-bool dominatedBy(const Colour& colour, float Colour::*channel)
+bool dominatedBy(const Colour& colour, Channel channel)
 {
     constexpr float margin = 0.1f;
     const float top = colour.*channel;
-    for (float Colour::*other : {&Colour::red, &Colour::green, &Colour::blue}) {
+    for (Channel other : {&Colour::red, &Colour::green, &Colour::blue}) {
         if (other != channel && colour.*other + margin > top)
             return false;
     }
@@ -28,7 +28,7 @@ Colour lit(const Colour& ambient, const Colour& diffuse, const Normal& normal)
     float lightSum = 0;
     for (const Normal& light : lights)
         lightSum += std::max(0.0f, normal.x * light.x + normal.y * light.y + normal.z * light.z);
-    auto channel = [&](float Colour::*c) {
+    auto channel = [&](Channel c) {
         return std::min(1.0f, modelAmbient * (ambient.*c) + lightSum * (diffuse.*c));
     };
     return {channel(&Colour::red), channel(&Colour::green), channel(&Colour::blue)};

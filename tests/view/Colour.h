@@ -12,8 +12,11 @@ struct Colour {
 // The largest difference in any one channel.
 float channelDistance(const Colour& a, const Colour& b);
 
+// One of a colour's channels.
+using Channel = float Colour::*;
+
 // Whether one channel stands clearly above both others.
-bool dominatedBy(const Colour& colour, float Colour::*channel);
+bool dominatedBy(const Colour& colour, Channel channel);
 
 // A surface's direction, pointing away from its front.
 struct Normal {
