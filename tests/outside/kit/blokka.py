@@ -3,7 +3,6 @@ window manager drive it: its windows, its boxes found by their role and
 answered, its controls found on the screen, its close and exit status."""
 
 import time
-import warnings
 
 from . import expected, picture, processes
 from .desktop import GONE
@@ -31,16 +30,17 @@ def box_kind(box):
 
 
 def leak_check_crashed(log):
-    """Whether the program's output ends in LeakSanitizer's own failure
-    and in nothing else a sanitizer reports. Its check at exit stops
-    every thread, and once in about two thousand runs its tracer crashed
-    doing so, in a process that had done all it was asked; the status is
-    then that of a failed check that found nothing, so only the output
-    tells it from a leak or an error, which say so."""
+    """Whether the program's output ends in LeakSanitizer's own crash and
+    in nothing else a sanitizer reports: its exit status is then that of
+    a failed check, though the check never ran (the sanitizer run lets
+    such a test run again)."""
     reports = ("ERROR: LeakSanitizer: detected memory leaks", "ERROR: AddressSanitizer",
                "runtime error:")
-    return ("LeakSanitizer has encountered a fatal error" in log and "Tracer caught signal" in log
-            and not any(report in log for report in reports))
+    return tracer_line(log) is not None and not any(report in log for report in reports)
+
+
+def tracer_line(log):
+    return next((line for line in log.splitlines() if "Tracer caught signal" in line), None)
 
 
 def frame_as_asked(window):
@@ -358,10 +358,10 @@ class Blokka:
             self.status = self.process.wait(timeout=seconds)
         except Exception:
             raise AssertionError(f"the program is still running {seconds} s later")
-        if self.status != 0 and leak_check_crashed(self.log()):
-            warnings.warn(f"LeakSanitizer's tracer crashed as the program ended (status "
-                          f"{self.status}): this run's leak check did not happen")
-            return
+        log = self.log()
+        assert self.status == 0 or not leak_check_crashed(log), (
+            f"the program ended with status {self.status}: LeakSanitizer crashed in its check "
+            f"at exit, which so never ran ({tracer_line(log)})")
         assert self.status == 0, f"the program ended with status {self.status}"
 
     def ends_by_itself(self, seconds, after_what):
