@@ -36,6 +36,6 @@ WatchedWindow openWindow(const Options& options)
 
 bool readyOnScreen(const WatchedWindow& window, const wxSize& asked)
 {
-    return !window.canvas ||
-           (window.frame->GetSize() == asked && viewLaidOutOnTheServer(*window.frame, *window.canvas));
+    return !window.canvas || (window.frame->GetSize() == asked &&
+                              viewLaidOutOnTheServer(*window.frame, *window.canvas));
 }

@@ -4,8 +4,8 @@
 #include "tests/harness/EventLog.h"
 #include "tests/harness/FrameEvents.h"
 #include "tests/harness/FrameFixture.h"
-#include "tests/harness/SwapWatch.h"
 #include "tests/harness/LaidOutView.h"
+#include "tests/harness/SwapWatch.h"
 
 #include "app/CanvasOpenGL.h"
 
