@@ -51,25 +51,39 @@ void setUpGameOverAtTheNextLock(Game& game)
     }
 }
 
-}  // namespace
+const CloseRequest EVERY_REQUEST[] = {
+    {"Close()", false, closeAsked},
+    {"Close(true)", false, closeForced},
+    {"close button", true, closeFromTheWindowManagerPath},
+};
 
-TEST_F(FrameFixture, EveryCloseRequestShowsTheNoticeThenDeletesTheFrameAtIdle)
-{
-    const CloseRequest requests[] = {
-        {"Close()", false, closeAsked},
-        {"Close(true)", false, closeForced},
-        {"close button", true, closeFromTheWindowManagerPath},
-    };
-    for (const CloseRequest& c : requests) {
-        SCOPED_TRACE(c.name);
+// One frame after another, each to be closed by one kind of request.
+class CloseFixture : public FrameFixture {
+protected:
+    // Hands the test the frame (a new one after the first), shown where the
+    // request needs it, with the log emptied; false if it never came on
+    // screen.
+    bool takeFrame(const CloseRequest& request, wxWeakRef<OpenglFrm>& closing)
+    {
         if (!frame)
             FrameFixture::SetUp();
-        if (c.shown) {
-            ASSERT_TRUE(showFrame());
-        }
-        wxWeakRef<OpenglFrm> closing(frame);
+        if (request.shown && !showFrame())
+            return false;
+        closing = frame;
         frame = nullptr;
         log.clear();
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(CloseFixture, EveryCloseRequestShowsTheNoticeThenDeletesTheFrameAtIdle)
+{
+    for (const CloseRequest& c : EVERY_REQUEST) {
+        SCOPED_TRACE(c.name);
+        wxWeakRef<OpenglFrm> closing;
+        ASSERT_TRUE(takeFrame(c, closing));
         int framesWhenOpened = -1;
         int framesWhenAnswered = -1;
         log.whileShown([&](const ShownBox&) {
@@ -113,23 +127,12 @@ TEST_F(FrameFixture, ClosedFrameLivesUntilIdle)
 
 // A second click on the close box: the toolkit delivers it whenever no box
 // is up, so also after the notice was answered, before the frame is deleted.
-TEST_F(FrameFixture, ARequestAgainAfterTheAnswerShowsNoSecondNotice)
+TEST_F(CloseFixture, ARequestAgainAfterTheAnswerShowsNoSecondNotice)
 {
-    const CloseRequest again[] = {
-        {"Close()", false, closeAsked},
-        {"Close(true)", false, closeForced},
-        {"close button", true, closeFromTheWindowManagerPath},
-    };
-    for (const CloseRequest& c : again) {
+    for (const CloseRequest& c : EVERY_REQUEST) {
         SCOPED_TRACE(c.name);
-        if (!frame)
-            FrameFixture::SetUp();
-        if (c.shown) {
-            ASSERT_TRUE(showFrame());
-        }
-        wxWeakRef<OpenglFrm> closing(frame);
-        frame = nullptr;
-        log.clear();
+        wxWeakRef<OpenglFrm> closing;
+        ASSERT_TRUE(takeFrame(c, closing));
         // A box's own modal loop runs the toolkit's idle time too.
         log.whileShown([](const ShownBox&) { runEventLoopFor(20ms); });
 
@@ -142,23 +145,12 @@ TEST_F(FrameFixture, ARequestAgainAfterTheAnswerShowsNoSecondNotice)
     }
 }
 
-TEST_F(FrameFixture, ARequestBehindTheNoticeShowsNoSecondOne)
+TEST_F(CloseFixture, ARequestBehindTheNoticeShowsNoSecondOne)
 {
-    const CloseRequest behind[] = {
-        {"Close()", false, closeAsked},
-        {"Close(true)", false, closeForced},
-        {"close button", true, closeFromTheWindowManagerPath},
-    };
-    for (const CloseRequest& c : behind) {
+    for (const CloseRequest& c : EVERY_REQUEST) {
         SCOPED_TRACE(c.name);
-        if (!frame)
-            FrameFixture::SetUp();
-        if (c.shown) {
-            ASSERT_TRUE(showFrame());
-        }
-        wxWeakRef<OpenglFrm> closing(frame);
-        frame = nullptr;
-        log.clear();
+        wxWeakRef<OpenglFrm> closing;
+        ASSERT_TRUE(takeFrame(c, closing));
         bool askedAgain = false;
         log.whileShown([&](const ShownBox&) {
             if (!askedAgain) {
