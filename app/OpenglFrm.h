@@ -77,7 +77,7 @@ private:
     // Set by a render tick that outlasted the period: the next one comes at
     // the toolkit's next idle time.
     bool RenderAfterIdle;
-    // Where the view goes in the client area; null without a view.
+    // Where the view goes in the client area; empty without a view.
     std::optional<ViewLayout> Layout;
     // Set by the first close request: the frame is on its way out, and
     // every later request has been answered by that one.
