@@ -3,7 +3,6 @@
 #include "app/CanvasOpenGL.h"
 #include "app/InfoBox.h"
 #include "app/OpenglFrm.h"
-#include "bench/WatchedWindow.h"
 #include "view/Scene.h"
 
 #include <gtk/gtk.h>
@@ -11,22 +10,29 @@
 BEGIN_EVENT_TABLE(BareLoopFrame, wxFrame)
     EVT_TIMER(ID_RENDERTIMER, BareLoopFrame::OnRenderTick)
     EVT_SIZE(BareLoopFrame::OnSize)
+    EVT_CLOSE(BareLoopFrame::OnClose)
 END_EVENT_TABLE()
+
+namespace {
+
+constexpr int RENDER_PERIOD_MS = 10;
+
+}  // namespace
 
 // Built hidden and given its report before it is shown, as the program's
 // window is: the canvas needs its window on the display for a current
 // context, so it is realized first.
-BareLoopFrame::BareLoopFrame()
-    : wxFrame(nullptr, 1, "Blokka bare loop", wxPoint(10, 10), wxSize(1254, 710)),
+BareLoopFrame::BareLoopFrame(const wxSize& client)
+    : wxFrame(nullptr, 1, "Blokka bare loop", wxPoint(10, 10), wxDefaultSize),
       Canvas(nullptr),
       FrameCount(0),
       RenderTimer(new wxTimer(this, ID_RENDERTIMER))
 {
-    RenderTimer->Start(RENDER_PERIOD_MS, wxTIMER_CONTINUOUS);
-    Canvas = new CanvasOpenGL(this, wxID_ANY, wxDefaultPosition, GetClientSize());
+    SetClientSize(client);
+    Canvas = new CanvasOpenGL(this, wxID_ANY, wxDefaultPosition, client);
     Canvas->GamePtr = &Game;
     Layout.emplace(*Canvas, Game);
-    Layout->fit(GetClientSize());
+    Layout->fit(client);
     Canvas->SetFocus();
     gtk_widget_realize(Canvas->GetHandle());
     Canvas->SetUpView(Game);
@@ -50,8 +56,22 @@ void BareLoopFrame::OnRenderTick(wxTimerEvent&)
     Canvas->SwapBuffers();
 }
 
+// Frames longer than the period leave GTK no time to lay out a window: the
+// clock starts once the shown frame has had its first size, and a size asked
+// for later is carried out only while the frames fit the period.
 void BareLoopFrame::OnSize(wxSizeEvent&)
 {
-    if (Layout)
-        Layout->fit(GetClientSize());
+    if (!Layout)
+        return;
+    Layout->fit(GetClientSize());
+    if (IsShown() && !RenderTimer->IsRunning())
+        RenderTimer->Start(RENDER_PERIOD_MS, wxTIMER_CONTINUOUS);
+}
+
+// Nor would the toolkit, for the same reason, find the idle time to delete
+// a closed frame.
+void BareLoopFrame::OnClose(wxCloseEvent&)
+{
+    RenderTimer->Stop();
+    Destroy();
 }

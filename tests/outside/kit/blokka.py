@@ -79,17 +79,20 @@ def cell_width(kinds):
 
 
 class Blokka:
-    def __init__(self, desktop, binary, artifacts, env, command_prefix=(), screen=None):
+    def __init__(self, desktop, binary, artifacts, env, command_prefix=(), screen=None,
+                 arguments=()):
         """DESKTOP is the display the program's windows are on; SCREEN, if
         given, the one that shows them and takes the input (a nested
         compositor's host) with a function from a rectangle on DESKTOP to
-        the same on SCREEN."""
+        the same on SCREEN. ARGUMENTS follow the binary on its command
+        line (the program takes none; the benchmarks' bare loop does)."""
         self.desktop = desktop
         self.input, self._on_screen = screen or (desktop, lambda rect: rect)
         self.binary = binary
         self.artifacts = artifacts
         self.env = env
         self.command_prefix = list(command_prefix)
+        self.arguments = list(arguments)
         self.process = None
         self.main = None
         self.status = None
@@ -97,7 +100,7 @@ class Blokka:
     # The process.
 
     def start(self):
-        self.process = processes.start(self.command_prefix + [self.binary],
+        self.process = processes.start(self.command_prefix + [self.binary] + self.arguments,
                                        self.artifacts.path("blokka.log"), env=self.env)
         return self
 

@@ -151,6 +151,11 @@ class Window:
         flags = (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11) | (2 << 12)
         self.desktop.root_message(self._x, "_NET_MOVERESIZE_WINDOW", [flags, x, y, width, height])
 
+    def iconify(self):
+        """What a taskbar's minimize button sends (WM_CHANGE_STATE with
+        IconicState); activate() brings the window back."""
+        self.desktop.root_message(self._x, "WM_CHANGE_STATE", [3])
+
     def activate(self, seconds=2.0):
         """Brings the window to the front with the focus, as a pager asks;
         whether the window manager made it the active window in time."""
