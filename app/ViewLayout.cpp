@@ -48,20 +48,22 @@ int ViewLayout::scaled(double factor, int length)
 // GTK cannot give a window no area: asked for one, it leaves the window at
 // its old size, still on the display and drawn into. So a view the layout
 // leaves no area goes off the display, its window as small as the display
-// allows, and comes back with the next size that has one.
+// allows, and comes back with the next size that has one. It is shown before
+// it is sized: a new size reaches the frame while GTK lays it out, when GTK
+// takes no request to lay it out again, and the toolkit then sizes only a
+// view that is shown.
 void ViewLayout::place(const wxSize& client)
 {
     const int width = viewWidth(client.GetWidth());
     const int height = client.GetHeight();
-    canvas.SetSize(width, height);
     const bool hasArea = width > 0 && height > 0;
-    if (hasArea == canvas.IsShown())
-        return;
-    if (hasArea) {
+    if (hasArea && !canvas.IsShown()) {
         canvas.Show();
         if (hadFocus)
             canvas.SetFocus();
-    } else {
+    }
+    canvas.SetSize(width, height);
+    if (!hasArea && canvas.IsShown()) {
         hadFocus = wxWindow::FindFocus() == &canvas;
         canvas.Hide();
         gdk_window_resize(gtk_widget_get_window(canvas.GetHandle()), 1, 1);

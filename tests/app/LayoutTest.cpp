@@ -1,11 +1,16 @@
 #include "tests/harness/EventLog.h"
 #include "tests/harness/FrameEvents.h"
 #include "tests/harness/FrameFixture.h"
+#include "tests/harness/LaidOutView.h"
 #include "tests/harness/SwapWatch.h"
+#include "tests/harness/WxPrinters.h"
 
 #include "app/CanvasOpenGL.h"
+#include "app/ViewLayout.h"
+#include "game/Game.h"
 
 #include <wx/button.h>
+#include <wx/frame.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 
@@ -14,6 +19,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -303,6 +309,79 @@ TEST_P(NoAreaFixture, ViewWithoutAreaLeavesTheDisplayDrawsNothingAndComesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(ClientSizes, NoAreaFixture, testing::Values(wxSize(1, 1), wxSize(1, 600)),
+                         [](const testing::TestParamInfo<wxSize>& size) {
+                             return std::to_string(size.param.x) + "x" +
+                                    std::to_string(size.param.y);
+                         });
+
+namespace {
+
+// The layout alone, in a frame that holds nothing but the view and lays it
+// out from its size events: nothing else in the frame asks GTK to lay it
+// out again, as the main window's controls do.
+class LayoutAloneFixture : public testing::TestWithParam<wxSize> {
+protected:
+    const wxSize normal{1246, 676};
+
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "layout alone", wxPoint(10, 10), wxDefaultSize);
+        frame->SetClientSize(normal);
+        canvas = new CanvasOpenGL(frame, wxID_ANY, wxDefaultPosition, normal);
+        layout.emplace(*canvas, game);
+        frame->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { layout->fit(frame->GetClientSize()); });
+        frame->Show();
+    }
+
+    void TearDown() override
+    {
+        frame->Destroy();
+        processIdle();
+    }
+
+    // As the window manager resizes the window: the toolkit hears of the
+    // new size while GTK lays the window out, when GTK takes no request to
+    // lay it out again.
+    void resizeFromTheDisplay(const wxSize& client)
+    {
+        gtk_window_resize(GTK_WINDOW(frame->GetHandle()), client.GetWidth(), client.GetHeight());
+    }
+
+    bool viewOnDisplayAt(const wxSize& client)
+    {
+        return runEventLoopUntil(
+            [&] {
+                const ViewOnDisplay view = viewOnDisplay(*canvas);
+                return view.viewable && view.size == laidOutViewSize(client);
+            },
+            20s);
+    }
+
+    wxFrame* frame = nullptr;
+    CanvasOpenGL* canvas = nullptr;
+    Game game;
+    std::optional<ViewLayout> layout;
+};
+
+}  // namespace
+
+TEST_P(LayoutAloneFixture, ViewComesBackOnTheDisplayAfterASizeWithoutArea)
+{
+    ASSERT_TRUE(viewOnDisplayAt(normal));
+    {
+        ToolkitComplaints complaints;
+        resizeFromTheDisplay(GetParam());
+    }
+    ASSERT_TRUE(runEventLoopUntil([this] { return !viewOnDisplay(*canvas).viewable; }, 20s));
+
+    resizeFromTheDisplay(normal);
+    EXPECT_TRUE(viewOnDisplayAt(normal))
+        << "the view's window is " << testing::PrintToString(viewOnDisplay(*canvas).size)
+        << (viewOnDisplay(*canvas).viewable ? ", viewable" : ", not viewable");
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientSizes, LayoutAloneFixture,
+                         testing::Values(wxSize(1, 1), wxSize(1, 600)),
                          [](const testing::TestParamInfo<wxSize>& size) {
                              return std::to_string(size.param.x) + "x" +
                                     std::to_string(size.param.y);
