@@ -351,8 +351,7 @@ protected:
     {
         return runEventLoopUntil(
             [&] {
-                const ViewOnDisplay view = viewOnDisplay(*canvas);
-                return view.viewable && view.size == laidOutViewSize(client);
+                return frame->GetClientSize() == client && viewLaidOutOnTheServer(*frame, *canvas);
             },
             20s);
     }

@@ -6,7 +6,7 @@ class wxGLCanvas;
 class wxWindow;
 
 // Whether the layout has reached the view, the one check every window test
-// and windowed benchmark waits for after a show or a resize.
+// waits for after a show or a resize.
 
 // The size the layout gives the view in a client area of the given size:
 // nine tenths of its width, truncated as the layout truncates, and all of
