@@ -60,10 +60,10 @@ class Watched:
     nothing yet; open() starts it, close() ends it as a player does, and
     the stamps are there once it has ended."""
 
-    def __init__(self, desktop, spec, scratch, threads=None):
-        """SPEC is (binary, arguments, title); THREADS, if given, the
+    def __init__(self, desktop, launch, scratch, threads=None):
+        """LAUNCH is (binary, arguments, title); THREADS, if given, the
         software renderer's number of threads (LP_NUM_THREADS)."""
-        binary, arguments, self.title = spec
+        binary, arguments, self.title = launch
         self.desktop = desktop
         self._stamps = os.path.join(scratch, "swaps")
         env = dict(os.environ, BLOKKA_SWAP_STAMPS=self._stamps, LC_ALL="C",
