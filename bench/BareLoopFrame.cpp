@@ -56,9 +56,10 @@ void BareLoopFrame::OnRenderTick(wxTimerEvent&)
     Canvas->SwapBuffers();
 }
 
-// Frames longer than the period leave GTK no time to lay out a window: the
-// clock starts once the shown frame has had its first size, and a size asked
-// for later is carried out only while the frames fit the period.
+// Sizing the frame in its constructor sends a size event before the view is
+// there. Frames longer than the period leave GTK no time to lay out a
+// window: the clock starts once the shown frame has had its first size, and
+// a size asked for later is carried out only while the frames fit the period.
 void BareLoopFrame::OnSize(wxSizeEvent&)
 {
     if (!Layout)
