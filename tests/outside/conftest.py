@@ -31,6 +31,12 @@ def pytest_addoption(parser):
                      help="each test's X session in a window on your display (Xephyr), to watch")
 
 
+def pytest_report_header():
+    if "mutter" not in WINDOW_MANAGERS:
+        return "window managers: openbox alone (the installed mutter has no X11 mode)"
+    return None
+
+
 def pytest_generate_tests(metafunc):
     """Every test that uses a window manager runs under each the kit knows,
     unless it names its own (the end-to-end tests run under all)."""

@@ -21,6 +21,10 @@ from PIL import Image, ImageChops, ImageFilter, ImageMath
 
 from . import expected
 
+# Pillow 10.3 gave ImageMath.eval the name unsafe_eval, and Pillow 12 took
+# the old name away; the expressions here are the kit's own.
+_image_math = getattr(ImageMath, "unsafe_eval", None) or ImageMath.eval
+
 KINDS = ("backdrop", "panel", "outline", "light", "colour", "other", "solid", "ink")
 
 
@@ -92,7 +96,7 @@ def kind_masks(picture):
     high = ImageChops.lighter(ImageChops.lighter(r, g), b)
     low = ImageChops.darker(ImageChops.darker(r, g), b)
     spread = ImageChops.subtract(high, low)
-    mean = ImageMath.eval("convert((a + b + c) / 3, 'L')", a=r, b=g, c=b)
+    mean = _image_math("convert((a + b + c) / 3, 'L')", a=r, b=g, c=b)
     t = expected.PIXEL_KINDS
     backdrop = _mask(high, lambda v: v <= t["backdrop_max"])
     not_backdrop = _not(backdrop)
@@ -150,7 +154,7 @@ def board_pixels(picture):
     """Pixels that are neither black nor the toolkit's light grey: the
     board's panel, outlines and cubes."""
     r, g, b = picture.convert("RGB").split()
-    lit = ImageMath.eval("convert(((a + b + c) > 30) * 255, 'L')", a=r, b=g, c=b)
+    lit = _image_math("convert(((a + b + c) > 30) * 255, 'L')", a=r, b=g, c=b)
     lightest = ImageChops.darker(ImageChops.darker(r, g), b)
     pale = _mask(lightest, lambda v: v > 200)
     return _and(lit, _not(pale)).histogram()[255]

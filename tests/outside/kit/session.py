@@ -14,7 +14,20 @@ import time
 
 from . import processes
 
-WINDOW_MANAGERS = ("openbox", "mutter")
+
+def mutter_without_x11():
+    """Whether the installed mutter is a Wayland compositor alone, with no
+    --x11 mode to manage an X server (unstable's mutter 51): X programs
+    run under its Xwayland then, as e2e/test_wayland.py runs the program
+    under another compositor."""
+    try:
+        shown = subprocess.run(["mutter", "--help"], capture_output=True, text=True, timeout=30)
+    except (OSError, subprocess.SubprocessError):
+        return False
+    return "--x11" not in shown.stdout + shown.stderr
+
+
+WINDOW_MANAGERS = ("openbox",) if mutter_without_x11() else ("openbox", "mutter")
 WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools",
                          "with-xvfb")
 
