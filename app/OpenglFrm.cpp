@@ -270,13 +270,13 @@ void OpenglFrm::OnSize(wxSizeEvent&)
     const wxSize client = GetClientSize();
     const int W = client.GetWidth();
     const int H = client.GetHeight();
-    const int column = ViewLayout::scaled(0.92, W);
+    const int column = ViewLayout::scaled(92, W);
     if (Layout)
         Layout->place(client);
-    NbLine->SetSize(column, ViewLayout::scaled(0.1, H), ViewLayout::scaled(0.8, W), 40,
+    NbLine->SetSize(column, ViewLayout::scaled(10, H), ViewLayout::scaled(80, W), 40,
                     wxSIZE_AUTO);
-    WxButton1->SetSize(column, ViewLayout::scaled(0.4, H), 46, 37, wxSIZE_AUTO);
-    SizeSpinButton(wxPoint(column, ViewLayout::scaled(0.7, H)), wxSize(30, 40));
+    WxButton1->SetSize(column, ViewLayout::scaled(40, H), 46, 37, wxSIZE_AUTO);
+    SizeSpinButton(wxPoint(column, ViewLayout::scaled(70, H)), wxSize(30, 40));
     ResizeGL(W, H);
 }
 

@@ -6,9 +6,13 @@
 #include <GL/gl.h>
 #include <gtk/gtk.h>
 
+#include <cstdint>
+
 namespace {
 
-constexpr double VIEW_SHARE = 0.9;
+constexpr int VIEW_SHARE_PERCENT = 90;
+// The projection takes the view's shape as it is, not its whole pixels.
+constexpr double VIEW_SHARE = VIEW_SHARE_PERCENT / 100.0;
 
 }  // namespace
 
@@ -29,20 +33,21 @@ void ViewLayout::project(int clientWidth, int clientHeight)
 {
     if (!canvas.GetContext() || !canvas.MakeCurrent())
         return;
-    const double width = VIEW_SHARE * clientWidth;
+    // GTK's scale factor is a whole number, so these products are exact.
     const double scale = canvas.GetContentScaleFactor();
-    glViewport(0, 0, scaled(scale, static_cast<int>(width)), scaled(scale, clientHeight));
-    game.setProjection(static_cast<float>(width / clientHeight));
+    glViewport(0, 0, static_cast<int>(scale * viewWidth(clientWidth)),
+               static_cast<int>(scale * clientHeight));
+    game.setProjection(static_cast<float>(VIEW_SHARE * clientWidth / clientHeight));
 }
 
 int ViewLayout::viewWidth(int clientWidth)
 {
-    return scaled(VIEW_SHARE, clientWidth);
+    return scaled(VIEW_SHARE_PERCENT, clientWidth);
 }
 
-int ViewLayout::scaled(double factor, int length)
+int ViewLayout::scaled(int percent, int length)
 {
-    return static_cast<int>(factor * length);
+    return static_cast<int>(int64_t{length} * percent / 100);
 }
 
 // GTK cannot give a window no area: asked for one, it leaves the window at

@@ -25,8 +25,11 @@ public:
     // The view's width in a client area this wide.
     static int viewWidth(int clientWidth);
 
-    // Layout products are truncated toward zero, as the cast does.
-    static int scaled(double factor, int length);
+    // That many hundredths of a length, truncated toward zero. Whole
+    // numbers, not a floating-point factor: a product that lands on a whole
+    // number must stay there on every processor, and x87's wider
+    // intermediates (i386) put 0.7 x 600 a hair below 420.
+    static int scaled(int percent, int length);
 
 private:
     CanvasOpenGL& canvas;

@@ -58,7 +58,6 @@ struct Layout {
     wxPoint button;
     int spinX;
     int spinY;
-    int spinYAlternative;  // 0.7 x H formed in more than double precision
     wxSize viewport;
     double aspect;  // 0: not looked at
 };
@@ -116,7 +115,7 @@ protected:
 
         const wxRect spin = frame->WxSpinButton1->GetRect();
         EXPECT_EQ(spin.x, layout.spinX);
-        EXPECT_TRUE(spin.y == layout.spinY || spin.y == layout.spinYAlternative) << spin.y;
+        EXPECT_EQ(spin.y, layout.spinY);
         const wxSize best = frame->WxSpinButton1->GetBestSize();
         EXPECT_GE(spin.width, std::max(30, best.x));
         EXPECT_GE(spin.height, std::max(40, best.y));
@@ -144,18 +143,20 @@ protected:
 
 TEST_F(LayoutFixture, ViewAndControlsFollowTheClientSize)
 {
-    const Layout full{{1246, 676}, {1121, 676}, {1146, 67, 996, 40}, {1146, 270}, 1146,
-                      473,         473,         {1121, 676},         1121.4 / 676};
+    const Layout full{{1246, 676}, {1121, 676}, {1146, 67, 996, 40}, {1146, 270},
+                      1146,        473,         {1121, 676},         1121.4 / 676};
     const struct {
         Layout layout;
         bool realizable;  // by a real window, not only in the toolkit's account
     } steps[] = {
         {full, true},
-        {{{1000, 600}, {900, 600}, {920, 60, 800, 40}, {920, 240}, 920, 420, 419, {900, 600}, 1.5},
+        {{{1000, 600}, {900, 600}, {920, 60, 800, 40}, {920, 240}, 920, 420, {900, 600}, 1.5}, true},
+        // 0.7 x 700 is 490, though the nearest double to 0.7 makes it 489.99...
+        {{{1000, 700}, {900, 700}, {920, 70, 800, 40}, {920, 280}, 920, 490, {900, 700}, 900.0 / 700},
          true},
-        {{{1, 600}, {0, 600}, {0, 60, 0, 40}, {0, 240}, 0, 420, 419, {0, 0}, 0}, true},
+        {{{1, 600}, {0, 600}, {0, 60, 0, 40}, {0, 240}, 0, 420, {0, 0}, 0}, true},
         {full, true},
-        {{{1000, 0}, {900, 0}, {920, 0, 800, 40}, {920, 0}, 920, 0, 0, {0, 0}, 0}, false},
+        {{{1000, 0}, {900, 0}, {920, 0, 800, 40}, {920, 0}, 920, 0, {0, 0}, 0}, false},
         {full, true},
     };
     for (const auto& step : steps) {

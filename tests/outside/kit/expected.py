@@ -5,12 +5,13 @@ Each figure is stated from the behaviour; none is read from the program.
 # Layout: the view takes the left nine tenths of the client area at its
 # full height; the controls stand in one column at 92 % of the width, the
 # label at 10 %, Restart at 40 % and the spin button at 70 % of the height.
-# Every product is truncated toward zero.
-VIEW_SHARE = 0.9
-COLUMN_AT = 0.92
-LABEL_AT = 0.1
-RESTART_AT = 0.4
-SPIN_AT = 0.7
+# Every product is truncated toward zero, exactly: in percent, so that a
+# product that lands on a whole number stays there.
+VIEW_SHARE = 90
+COLUMN_AT = 92
+LABEL_AT = 10
+RESTART_AT = 40
+SPIN_AT = 70
 
 # The main window asks for its outer frame at (10, 10), 1254 x 710.
 FRAME_ASKED = (10, 10, 1254, 710)
@@ -59,8 +60,8 @@ PIXEL_KINDS = {
 }
 
 
-def scaled(factor, length):
-    return int(factor * length)
+def scaled(percent, length):
+    return length * percent // 100
 
 
 def faster(period_ms):
