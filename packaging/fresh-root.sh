@@ -1,8 +1,9 @@
 # shellcheck shell=bash
-# What packaging/check-fresh-root and tools/try-fresh-root share to make a
-# fresh root of a Debian release: where it comes from (the archive this
-# machine's apt uses, and the suites of the release that it serves), the
-# system's directories inside it, and its safe removal.
+# What the package check's stages (packaging/check-*) and
+# tools/try-fresh-root share to make a fresh root of a Debian release: where
+# it comes from (the archive this machine's apt uses, and the suites of the
+# release that it serves), the system's directories inside it, and its safe
+# removal.
 #
 #   release_sources RELEASE
 #     sets ARCHIVE_SUITES to the sources.list lines of RELEASE (its -updates
