@@ -65,8 +65,8 @@ ctest_progress()
              done++; split($1, count, "/"); total = count[2]
              number = $0; sub(/^.*Test +#/, "", number); delete running[number + 0]
              if ($0 !~ / Passed +[0-9.]+ sec$/) failed++ }
-         END { if (!done) { print "starting"; exit }
-               printf "%d of %d tests done", done, total
+         END { if (done) printf "%d of %d tests done", done, total
+               else printf "no test done yet"
                if (failed) printf ", %d failed", failed
                names = ""
                for (n in running) names = names " " running[n]
@@ -122,7 +122,7 @@ run_suite()
 # which it names.
 name_failed_tests()
 {
-    local build_dir=$1 logs=$2 failed=$1/Testing/Temporary/LastTestsFailed.log line name log files
+    local build_dir=$1 logs=$2 failed=$1/Testing/Temporary/LastTestsFailed.log line name log files ended
     if [[ ! -s $failed ]]; then
         report_failure "ctest itself, output in $logs/ctest.log"
         return
@@ -134,8 +134,30 @@ name_failed_tests()
             /^[0-9]+\/[0-9]+ Testing: / { on = substr($0, index($0, ": ") + 2) == name }
             on' "$build_dir/Testing/Temporary/LastTest.log" >"$log"
         files=$(sed -n 's/^(logs and the last shots are in \(.*\))$/\1/p' "$log" | tail -1)
-        report_failure "$name, output in $log${files:+, files in $files}" "$log"
+        ended=$(ctest_verdict "$logs/ctest.log" "$name")
+        report_failure "$name${ended:+ ($ended)}, output in $log${files:+, files in $files}" "$log"
     done <"$failed"
+}
+
+# How ctest saw TEST end in the run that LOG holds, when that was more than
+# a failure of its own: "crashed: SegFault after 0.12 s", "timed out after
+# 30.01 s". A crash or a timeout leaves no message of the test's that says so.
+ctest_verdict()
+{
+    awk -v name="$2" '
+        /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / && (at = index($0, ": " name " ")) {
+            rest = substr($0, at + length(name) + 3)
+            sub(/^[ .]*/, "", rest); gsub(/\*+/, " ", rest); gsub(/  +/, " ", rest)
+            seconds = rest; sub(/ sec$/, "", seconds); sub(/^.* /, "", seconds)
+            sub(/ *[0-9.]+ sec$/, "", rest); sub(/^ */, "", rest)
+            if (rest ~ /^Timeout/) verdict = "timed out after " seconds " s"
+            else if (rest !~ /^Failed *$/) {
+                sub(/^Exception: */, "", rest); sub(/ *Exception: *$/, "", rest)
+                sub(/ *Exception: */, ", ", rest)
+                verdict = "crashed: " rest " after " seconds " s"
+            }
+        }
+        END { print verdict }' "$1"
 }
 
 # A test's name as a file name: the names of parametrized GoogleTest cases
@@ -147,35 +169,64 @@ log_file_name()
 }
 
 # What a failed test's output says of why, for a reader who has its name
-# but not its log (CI keeps only what a check prints): pytest's "E" lines,
-# GoogleTest's failure messages, a sanitizer's summary, or else its last
-# lines.
+# but not its log (CI keeps only what a check prints): the first two of
+# GoogleTest's failures whole (the operands, the message, the trace), a rule
+# the model checks broken, pytest's "E" lines with the test's own line, a
+# sanitizer's report with its first frames, or else the last lines (a crash
+# or a timeout leaves the test that was running last).
 failure_reason()
 {
-    local output reason
     # A stray byte that is no text (a crash's garbage, a UTF-8 letter cut
     # in two) makes grep call the whole log binary and print nothing of it;
     # ctest's own lines around a test's output say nothing of why.
-    output=$(tr -d '\0' <"$1" | awk '
+    tr -d '\0' <"$1" | awk '
         /^<end of output>$/ { exit }
         /^Output:$/ && !cut { cut = 1; n = 0; getline; next }
         { line[++n] = $0 }
-        END { for (i = 1; i <= n; i++) print line[i] }')
-    reason=$(grep -a -E -A4 '^E |: Failure$|^SUMMARY: |runtime error:|Tracer caught' <<<"$output" | head -12)
-    if [[ -n $reason ]]; then
-        echo "$reason"
-    else
-        grep -a -v '^[[:space:]]*$' <<<"$output" | tail -10
-    fi | cat -v
+        END { for (i = 1; i <= n; i++) print line[i] }' | reason_lines | cat -v
+}
+
+# The lines of a test's output that say why it failed, at most
+# REASON_LINES (40) of them; the last REASON_TAIL (10) lines when none is
+# recognised.
+reason_lines()
+{
+    awk -v most="${REASON_LINES:-40}" -v tail="${REASON_TAIL:-10}" '
+        function keep(text) { if (kept < most) why[++kept] = text; else cut++ }
+        # GoogleTest: a failure runs from its "file:line: Failure" to the
+        # next failure or the next line of its own ("[  FAILED  ]" ...).
+        / Failure$/ { failures++; block = failures <= 2; if (block) keep($0); next }
+        block && /^\[/ { block = 0 }
+        block { keep($0); next }
+        # The model names the input before it plays it.
+        /BROKEN RULE/ { if (previous != "") keep(previous); keep($0); context = 2; next }
+        /^==[0-9]+==ERROR: |^ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|^(Direct|Indirect) leak of / {
+            keep($0); frames = 4; next }
+        frames && /^ *#[0-9]+ / { keep($0); frames--; next }
+        /runtime error:|^SUMMARY: |Tracer caught|^E  |^!! / { keep($0); next }
+        # pytest: the lines that locate a failure, the test file'"'"'s own
+        # above the kit'"'"'s.
+        /^[^ ].*\.py:[0-9]+: / { keep($0); next }
+        context > 0 { keep($0); context--; next }
+        /[^[:space:]]/ { last[++n % tail] = $0; previous = $0 }
+        END {
+            if (!kept) {
+                for (i = (n > tail ? n - tail + 1 : 1); i <= n; i++) print last[i % tail]
+                exit
+            }
+            for (i = 1; i <= kept; i++) print why[i]
+            if (failures > 2) printf "(%d more GoogleTest failures in the log)\n", failures - 2
+            if (cut) printf "(%d more lines of that kind in the log)\n", cut
+        }'
 }
 
 # report_failure WHAT [LOG]: the line "failed: WHAT" and, under it, what LOG
-# says of why; both go to the file CHECK_FAILURES too, when it is set, for
-# the summary at the end of a long run.
+# says of why. The line alone goes to the file CHECK_FAILURES too, when it
+# is set, for the summary at the end of a long run: the why was printed
+# where the failure happened.
 report_failure()
 {
-    local report="failed: $1"
-    [[ -z ${2:-} ]] || report+=$'\n'$(failure_reason "$2" | sed 's/^/    /')
-    echo "$report"
-    [[ -z ${CHECK_FAILURES:-} ]] || echo "$report" >>"$CHECK_FAILURES"
+    echo "failed: $1"
+    [[ -z ${2:-} ]] || failure_reason "$2" | sed 's/^/    /'
+    [[ -z ${CHECK_FAILURES:-} ]] || echo "failed: $1" >>"$CHECK_FAILURES"
 }
