@@ -26,16 +26,29 @@ void FrameFixture::TearDown()
         closeFrame();
 }
 
-bool FrameFixture::showFrame()
+testing::AssertionResult FrameFixture::showFrame()
 {
     wxTheApp->SetTopWindow(frame);
     frame->Show(true);
     // A limit only: the first showing in a process also loads GTK's theme
     // and fonts, which takes seconds under memcheck.
-    return runEventLoopUntil(
-        [this] {
-            return frame->IsShownOnScreen() && frame->IsActive() && frame->Canvas &&
-                   viewLaidOut(*frame, *frame->Canvas);
-        },
-        std::chrono::seconds(30));
+    const std::chrono::seconds limit(30);
+    if (runEventLoopUntil(
+            [this] {
+                return frame->IsShownOnScreen() && frame->IsActive() && frame->Canvas &&
+                       viewLaidOut(*frame, *frame->Canvas);
+            },
+            limit))
+        return testing::AssertionSuccess();
+    // The window manager frames and activates the window; the toolkit lays
+    // it out: the message tells which of them kept the frame waiting.
+    testing::AssertionResult seen = testing::AssertionFailure();
+    seen << "after " << limit.count() << " s the main window is "
+         << (frame->IsShownOnScreen() ? "on the screen" : "not on the screen") << ", "
+         << (frame->IsActive() ? "active" : "not active") << ", and ";
+    if (frame->Canvas)
+        seen << describeViewLayout(*frame, *frame->Canvas);
+    else
+        seen << "has no view";
+    return seen;
 }

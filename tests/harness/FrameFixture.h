@@ -20,8 +20,9 @@ protected:
 
     // Shows the frame as the program's start-up does and runs the event loop
     // until it is on the screen, active, and laid out beside its controls.
-    // Answers whether all that came about in time.
-    bool showFrame();
+    // Answers whether all that came about in time, and if not, which of
+    // them did not.
+    testing::AssertionResult showFrame();
 
     MessageBoxLog log;
     OpenglFrm* frame = nullptr;

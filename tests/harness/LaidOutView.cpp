@@ -15,6 +15,18 @@ bool viewLaidOut(const wxWindow& frame, const wxGLCanvas& canvas)
     return canvas.GetSize() == laidOutViewSize(frame.GetClientSize());
 }
 
+std::string describeViewLayout(const wxWindow& frame, const wxGLCanvas& canvas)
+{
+    const wxSize client = frame.GetClientSize();
+    const wxSize view = canvas.GetSize();
+    const wxSize wanted = laidOutViewSize(client);
+    return "the view is " + std::to_string(view.GetWidth()) + " x " +
+           std::to_string(view.GetHeight()) + ", the layout of the " +
+           std::to_string(client.GetWidth()) + " x " + std::to_string(client.GetHeight()) +
+           " client area wants " + std::to_string(wanted.GetWidth()) + " x " +
+           std::to_string(wanted.GetHeight());
+}
+
 bool viewLaidOutOnTheServer(const wxWindow& frame, const wxGLCanvas& canvas)
 {
     const Window onServer = canvas.GetXWindow();

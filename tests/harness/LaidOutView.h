@@ -2,6 +2,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <string>
+
 class wxGLCanvas;
 class wxWindow;
 
@@ -16,6 +18,10 @@ wxSize laidOutViewSize(const wxSize& client);
 // The canvas has the size the frame's present client area gives it: the
 // toolkit has run the last layout.
 bool viewLaidOut(const wxWindow& frame, const wxGLCanvas& canvas);
+
+// What a wait for the layout saw: the canvas's size beside the one the
+// client area wants, for a failure message.
+std::string describeViewLayout(const wxWindow& frame, const wxGLCanvas& canvas);
 
 // And the canvas's window on the X server is mapped and has that size too:
 // GTK has carried the layout out, which it does only when no timer is due.

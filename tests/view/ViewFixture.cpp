@@ -34,7 +34,7 @@ void ViewFixture::SetUp()
     // decorations, and when it learns of them it keeps the outer size: a
     // client area sized before then shrinks afterwards by their size, which
     // a busy window manager can make seconds later.
-    ASSERT_TRUE(showFrame()) << "the window manager never framed and activated the main window";
+    ASSERT_TRUE(showFrame());
     setClientSize(TEST_CLIENT_SIZE);
     waitForLayout();
 }
@@ -67,9 +67,10 @@ void ViewFixture::waitForLayout()
     runEventLoopFor(std::chrono::milliseconds(100));
     ASSERT_TRUE(laidOut()) << "the canvas never got its place in the frame: client area "
                            << testing::PrintToString(frame->GetClientSize()) << " of "
-                           << testing::PrintToString(requestedClientSize) << " asked for, canvas "
-                           << testing::PrintToString(frame->Canvas->GetClientSize()) << ", frame "
-                           << testing::PrintToString(frame->GetSize());
+                           << testing::PrintToString(requestedClientSize) << " asked for, "
+                           << describeViewLayout(*frame, *frame->Canvas) << ", frame "
+                           << testing::PrintToString(frame->GetSize())
+                           << (frame->Canvas->GetXWindow() ? "" : ", the canvas has no X window");
 }
 
 void ViewFixture::showOnlyBoard()
