@@ -182,16 +182,27 @@ TEST_F(FrameFixture, AfterTheNoticeNoInputReachesTheGameAndTheClocksStayStopped)
     closing->Close();
     ASSERT_EQ(log.boxes().size(), 1u);
     const Game before = closing->Game;
+    // The spin events restart the game clock only while the frame is not
+    // closing, and stop it either way: the clocks are looked at after every
+    // event, the notice's answer first.
+    const auto expectClocksStopped = [&](const char* after) {
+        EXPECT_FALSE(closing->GameTimer->IsRunning()) << "the game clock runs after " << after;
+        EXPECT_FALSE(closing->RenderTimer->IsRunning()) << "the render clock runs after " << after;
+    };
+    expectClocksStopped("the notice");
 
     sendKeyDown(*closing->Canvas, WXK_DOWN);
     EXPECT_TRUE(sameState(closing->Game, before)) << "a drop still reaches the game";
+    expectClocksStopped("a drop");
     sendSpinUp(*closing);
+    expectClocksStopped("a click on the spin button's +");
     sendSpinDown(*closing);
+    expectClocksStopped("a click on the spin button's -");
     sendSizeEvent(*closing);
-    EXPECT_FALSE(closing->GameTimer->IsRunning());
-    EXPECT_FALSE(closing->RenderTimer->IsRunning());
+    expectClocksStopped("a size event");
     sendRestartClick(*closing);
     EXPECT_EQ(log.boxes().size(), 1u);
+    expectClocksStopped("a click on Restart");
 
     processIdle();
     EXPECT_EQ(closing.get(), nullptr);
