@@ -315,6 +315,38 @@ INSTANTIATE_TEST_SUITE_P(ClientSizes, NoAreaFixture, testing::Values(wxSize(1, 1
                                     std::to_string(size.param.y);
                          });
 
+// The view hidden by the first size without area no longer has the focus
+// at the second: what it had before the first must still bring it back.
+TEST_F(LayoutFixture, AfterTwoSizesWithoutAreaInARowTheViewComesBackWithTheKeyboardFocus)
+{
+    const wxSize normal(1246, 676);
+    resizeClient(normal);
+    ASSERT_TRUE(waitForTheWindowManager(normal));
+    ASSERT_EQ(wxWindow::FindFocus(), frame->Canvas);
+
+    for (const wxSize& withoutArea : {wxSize(1, 600), wxSize(1, 1)}) {
+        SCOPED_TRACE(std::to_string(withoutArea.x) + " x " + std::to_string(withoutArea.y));
+        {
+            ToolkitComplaints complaints;
+            resizeClient(withoutArea);
+        }
+        EXPECT_FALSE(frame->Canvas->IsShown());
+        EXPECT_TRUE(
+            runEventLoopUntil([this] { return !viewOnDisplay(*frame->Canvas).viewable; }, 20s))
+            << "the view's window is still viewable";
+        // The toolkit moves the focus off the hidden view from the event loop;
+        // while the view keeps it, the second size tests nothing.
+        EXPECT_TRUE(
+            runEventLoopUntil([this] { return wxWindow::FindFocus() != frame->Canvas; }, 20s))
+            << "the hidden view keeps the focus";
+    }
+
+    resizeClient(normal);
+    ASSERT_TRUE(waitForTheWindowManager(normal));
+    EXPECT_TRUE(frame->Canvas->IsShown());
+    EXPECT_EQ(wxWindow::FindFocus(), frame->Canvas) << "the arrow keys no longer reach the view";
+}
+
 namespace {
 
 // The layout alone, in a frame that holds nothing but the view and lays it
