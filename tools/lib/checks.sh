@@ -205,8 +205,8 @@ reason_lines()
         frames && /^ *#[0-9]+ / { keep($0); frames--; next }
         /runtime error:|^SUMMARY: |Tracer caught|^E  |^!! / { keep($0); next }
         # pytest: the lines that locate a failure, the test file'"'"'s own
-        # above the kit'"'"'s.
-        /^[^ ].*\.py:[0-9]+: / { keep($0); next }
+        # above the kit'"'"'s, and the statement of each that failed.
+        /^[^ ].*\.py:[0-9]+: |^> / { keep($0); next }
         context > 0 { keep($0); context--; next }
         /[^[:space:]]/ { last[++n % tail] = $0; previous = $0 }
         END {

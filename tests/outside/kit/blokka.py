@@ -2,6 +2,7 @@
 window manager drive it: its windows, its boxes found by their role and
 answered, its controls found on the screen, its close and exit status."""
 
+import signal
 import time
 
 from . import expected, picture, processes
@@ -37,6 +38,21 @@ def leak_check_crashed(log):
     reports = ("ERROR: LeakSanitizer: detected memory leaks", "ERROR: AddressSanitizer",
                "runtime error:")
     return tracer_line(log) is not None and not any(report in log for report in reports)
+
+
+def ending(status):
+    """How a process ended, in words, from its exit status as Popen has it
+    (a signal's number negated)."""
+    if status is not None and status < 0:
+        try:
+            return f"was killed by {signal.Signals(-status).name}"
+        except ValueError:
+            return f"was killed by signal {-status}"
+    return f"ended with status {status}"
+
+
+def output_end(log, length):
+    return f"its output ends:\n{log[-length:]}" if log.strip() else "it printed nothing"
 
 
 def tracer_line(log):
@@ -136,10 +152,12 @@ class Blokka:
         return client.width, client.height
 
     def alive(self):
-        """Fails, with the end of the program's output, once it has died."""
+        """Fails, with the end of the program's output, once it has ended."""
         if not self.running:
-            raise AssertionError(f"the program died with status {self.process.returncode}; "
-                                 f"its output ends:\n{self.log()[-2000:]}")
+            status = self.process.returncode
+            how = "ended by itself with status 0" if status == 0 else ending(status)
+            raise AssertionError(f"the program {how} while it should still run; "
+                                 f"{output_end(self.log(), 2000)}")
         return True
 
     # Windows.
@@ -365,7 +383,8 @@ class Blokka:
         assert self.status == 0 or not leak_check_crashed(log), (
             f"the program ended with status {self.status}: LeakSanitizer crashed in its check "
             f"at exit, which so never ran ({tracer_line(log)})")
-        assert self.status == 0, f"the program ended with status {self.status}"
+        assert self.status == 0, (f"the program {ending(self.status)}, not with status 0; "
+                                  f"{output_end(log, 1000)}")
 
     def ends_by_itself(self, seconds, after_what):
         ended = wait_until(lambda: not self.running, seconds)
