@@ -18,8 +18,9 @@
 #     --visible      the server is Xephyr (xserver-xephyr), which shows the
 #                    session in a window on the caller's own display, for a
 #                    person to watch, instead of Xvfb
-#   takes the first free display number, or X_SESSION_DISPLAY (":93") if
-#   set, for machines where display numbers are handed out;
+#   takes the first free display number, or with BLOKKA_DISPLAYS set (a
+#   range FIRST-LAST such as 200-299, or one number) the first free one of
+#   that range, so that contributors who share a machine keep apart;
 #   exports DISPLAY (and DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR with
 #   --bus) and sets X_SERVER_PID, X_WM_PID, X_WM (its name), X_BUS_PID and
 #   X_SCRATCH (a directory of the session's own, with the logs unless
@@ -39,14 +40,14 @@ X_SERVER_PID=
 X_WM_PID=
 X_WM=
 X_BUS_PID=
+X_DISPLAY_NUMBERS=()
 
 # shellcheck disable=SC2120 # every option is optional
 start_x_session()
 {
-    local screen=1600x1000 display=() options=(-nolisten tcp -noreset) bus=false server=Xvfb
+    local screen=1600x1000 options=(-nolisten tcp -noreset) bus=false server=Xvfb
     X_WM=openbox
     X_LOGS=
-    [[ -z ${X_SESSION_DISPLAY:-} ]] || display=("$X_SESSION_DISPLAY")
     while (($#)); do
         case $1 in
         --no-glx) options+=(-extension GLX) ;;
@@ -67,17 +68,18 @@ start_x_session()
     X_SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/x-session.XXXXXX")
     X_LOGS=${X_LOGS:-$X_SCRATCH}
     mkdir -p "$X_LOGS"
-    # The server writes its display number to the given descriptor once it
-    # accepts clients; -displayfd makes it pick a number no one else holds,
-    # and it exits if a display asked for is taken, so this never talks to
-    # somebody else's server.
     # Xephyr takes the depth of the display it shows on, and has one screen.
     local screen_option=(-screen 0 "${screen}x24")
     [[ $server == Xvfb ]] || screen_option=(-screen "$screen")
-    "$server" "${display[@]}" -displayfd 3 "${screen_option[@]}" "${options[@]}" \
-        3>"$X_SCRATCH/display" </dev/null >"$X_LOGS/server.log" 2>&1 &
-    X_SERVER_PID=$!
-    wait_until 30 x_server_ready || { cat "$X_LOGS/server.log" >&2; fail "$server gave no display in 30 s"; }
+    local number
+    X_DISPLAY_NUMBERS=("")
+    [[ -z ${BLOKKA_DISPLAYS:-} ]] || x_display_range "$BLOKKA_DISPLAYS"
+    for number in "${X_DISPLAY_NUMBERS[@]}"; do
+        x_server_start "$number" "$server" "${screen_option[@]}" "${options[@]}" && break
+        X_SERVER_PID=
+    done
+    [[ -n $X_SERVER_PID ]] ||
+        fail "every display of BLOKKA_DISPLAYS=$BLOKKA_DISPLAYS is held by another X server"
     DISPLAY=:$(head -1 "$X_SCRATCH/display")
     export DISPLAY
     # Nothing of the caller's desktop reaches the session's clients.
@@ -114,9 +116,55 @@ start_x_session()
     wait_until 30 x_wm_ready || { cat "$X_LOGS/wm.log" >&2; fail "$X_WM did not take display $DISPLAY in 30 s"; }
 }
 
+# x_display_range FIRST-LAST|NUMBER: sets X_DISPLAY_NUMBERS to the range's
+# display numbers; a contributor's typo fails here rather than as a server
+# that cannot start.
+x_display_range()
+{
+    local first last
+    if [[ $1 =~ ^([0-9]+)(-([0-9]+))?$ ]]; then
+        first=${BASH_REMATCH[1]}
+        last=${BASH_REMATCH[3]:-$first}
+    fi
+    ((${first:-1} <= ${last:-0})) ||
+        fail "BLOKKA_DISPLAYS=$1 is no range of display numbers (FIRST-LAST, such as 200-299, or one number)"
+    mapfile -t X_DISPLAY_NUMBERS < <(seq "$first" "$last")
+}
+
+# x_server_start NUMBER SERVER OPTION...: starts the server on display
+# NUMBER (on the first free one if NUMBER is empty) and waits until it
+# accepts clients; returns 1, with the server gone, if somebody else holds
+# that display. The server writes its display number to the given
+# descriptor once it accepts clients; -displayfd makes it pick a number no
+# one else holds, and a server exits if the display asked for is taken, so
+# this never talks to somebody else's server.
+x_server_start()
+{
+    local display=()
+    [[ -z $1 ]] || display=(":$1")
+    "$2" "${display[@]}" -displayfd 3 "${@:3}" \
+        3>"$X_SCRATCH/display" </dev/null >"$X_LOGS/server.log" 2>&1 &
+    X_SERVER_PID=$!
+    wait_until 30 x_server_ready || { cat "$X_LOGS/server.log" >&2; fail "$2 gave no display in 30 s"; }
+    [[ -e $X_SCRATCH/taken ]] || return 0
+    rm "$X_SCRATCH/taken"
+    wait "$X_SERVER_PID" 2>/dev/null || true
+    return 1
+}
+
+# Also true once the server has exited because its display is taken
+# (leaving the file "taken"), which x_server_start tells apart.
 x_server_ready()
 {
-    kill -0 "$X_SERVER_PID" 2>/dev/null || { cat "$X_LOGS/server.log" >&2; fail "the X server did not start"; }
+    if ! kill -0 "$X_SERVER_PID" 2>/dev/null; then
+        if [[ -n ${BLOKKA_DISPLAYS:-} ]] &&
+            grep -qE 'Server is already active|Cannot establish any listening sockets' "$X_LOGS/server.log"; then
+            touch "$X_SCRATCH/taken"
+            return 0
+        fi
+        cat "$X_LOGS/server.log" >&2
+        fail "the X server did not start"
+    fi
     grep -qs '^[0-9][0-9]*$' "$X_SCRATCH/display"
 }
 
