@@ -273,8 +273,7 @@ void OpenglFrm::OnSize(wxSizeEvent&)
     const int column = ViewLayout::scaled(92, W);
     if (Layout)
         Layout->place(client);
-    NbLine->SetSize(column, ViewLayout::scaled(10, H), ViewLayout::scaled(80, W), 40,
-                    wxSIZE_AUTO);
+    NbLine->SetSize(column, ViewLayout::scaled(10, H), ViewLayout::scaled(80, W), 40, wxSIZE_AUTO);
     WxButton1->SetSize(column, ViewLayout::scaled(40, H), 46, 37, wxSIZE_AUTO);
     SizeSpinButton(wxPoint(column, ViewLayout::scaled(70, H)), wxSize(30, 40));
     ResizeGL(W, H);
