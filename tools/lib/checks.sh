@@ -198,16 +198,19 @@ reason_lines()
         / Failure$/ { failures++; block = failures <= 2; if (block) keep($0); next }
         block && /^\[/ { block = 0 }
         block { keep($0); next }
-        # The model names the input before it plays it.
-        /BROKEN RULE/ { if (previous != "") keep(previous); keep($0); context = 2; next }
+        # The replay of the model names each input ("NAME ...") before it plays it.
+        /BROKEN RULE/ { if (previous ~ /\.\.\.$/) keep(previous); keep($0); context = 2; next }
         /^==[0-9]+==ERROR: |^ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|^(Direct|Indirect) leak of / {
             keep($0); frames = 4; next }
+        /runtime error:/ { keep($0); frames = 4; next }
         frames && /^ *#[0-9]+ / { keep($0); frames--; next }
-        /runtime error:|^SUMMARY: |Tracer caught|^E  |^!! / { keep($0); next }
+        /^SUMMARY: |Tracer caught|^E  |^!! / { keep($0); next }
         # pytest: the lines that locate a failure, the test file'"'"'s own
         # above the kit'"'"'s, and the statement of each that failed.
         /^[^ ].*\.py:[0-9]+: |^> / { keep($0); next }
         context > 0 { keep($0); context--; next }
+        # GoogleTest'"'"'s lines of its start say nothing of the test.
+        /^Running main\(\) from |^Note: Google Test filter = |^\[(==========|----------)\] / { next }
         /[^[:space:]]/ { last[++n % tail] = $0; previous = $0 }
         END {
             if (!kept) {
