@@ -15,8 +15,10 @@
 #   run_suite BUILD_DIR LOG_DIR [CTEST_OPTION...]
 #     ctest in BUILD_DIR on every processor, its output in LOG_DIR/ctest.log;
 #     prints ctest's verdict and, for each failed test, a line
-#     "failed: TEST, output in FILE[, files in DIR...]" and, under it, the
-#     lines of that output that say why (report_failure).
+#     "failed: TEST[ (HOW)], output in FILE[, files in DIR...]" (HOW: a
+#     crash or a timeout, as ctest saw it) and, under it, the lines of that
+#     output that say why (report_failure). The file CHECK_FAILURES, when
+#     set, gets the "failed:" lines alone, for a summary at the end.
 
 PROGRESS_SECONDS=${PROGRESS_SECONDS:-10}
 
