@@ -206,6 +206,10 @@ reason_lines()
             keep($0); frames = 4; next }
         /runtime error:/ { keep($0); frames = 4; next }
         frames && /^ *#[0-9]+ / { keep($0); frames--; next }
+        # memcheck: an error or a definite leak, with the first frames.
+        /^==[0-9]+== (Invalid |Conditional jump|Use of uninitialised|Mismatched |Syscall param|[0-9,]+ bytes in [0-9,]+ blocks are definitely)/ {
+            keep($0); frames = 6; next }
+        frames && /^==[0-9]+== +(at|by) 0x/ { keep($0); frames--; next }
         /^SUMMARY: |Tracer caught|^E  |^!! / { keep($0); next }
         # pytest: the lines that locate a failure, the test file'"'"'s own
         # above the kit'"'"'s, and the statement of each that failed.
