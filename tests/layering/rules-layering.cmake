@@ -43,7 +43,12 @@ foreach(argument ${arguments})
   endif()
 endforeach()
 
-set(work ${BUILD_DIR}/rules-layering)
+# Each mode probes in a folder of its own: ctest runs the two side by side.
+if(TRANSLATED)
+  set(work ${BUILD_DIR}/rules-layering-translated)
+else()
+  set(work ${BUILD_DIR}/rules-layering)
+endif()
 file(MAKE_DIRECTORY ${work})
 set(failures)
 
