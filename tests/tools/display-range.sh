@@ -37,12 +37,28 @@ free_display()
     [[ ! -e /tmp/.X$1-lock && ! -e /tmp/.X11-unix/X$1 ]]
 }
 
-# The first three free numbers in a row from 700 on, so that the range's
-# own numbers are known to be free when the test starts.
-first=700
-until free_display "$first" && free_display $((first + 1)) && free_display $((first + 2)); do
-    first=$((first + 3))
-done
+free_three()
+{
+    free_display "$1" && free_display $(($1 + 1)) && free_display $(($1 + 2))
+}
+
+# Three free numbers in a row, so that the range's own numbers are known to
+# be free when the test starts: within the contributor's own range when
+# one is set, from its top down, away from the numbers the other checks
+# take from its bottom up; from 700 up otherwise.
+if [[ ${BLOKKA_DISPLAYS:-} =~ ^([0-9]+)-([0-9]+)$ ]]; then
+    first=$((BASH_REMATCH[2] - 2))
+    until ((first < BASH_REMATCH[1])) || free_three "$first"; do
+        first=$((first - 1))
+    done
+    ((first >= BASH_REMATCH[1])) ||
+        { echo "$0: no three free displays in a row in BLOKKA_DISPLAYS=$BLOKKA_DISPLAYS" && exit 1; }
+else
+    first=700
+    until free_three "$first"; do
+        first=$((first + 3))
+    done
+fi
 range=$first-$((first + 2))
 
 # Each session records its display, then starts the next inside itself.
