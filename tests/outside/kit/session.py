@@ -1,5 +1,5 @@
 """An X session of the test's own: a virtual X server (Xvfb) on the first
-free display, a session bus, and a window manager, openbox or GNOME's
+free display (within BLOKKA_DISPLAYS when that is set), a session bus, and a window manager, openbox or GNOME's
 mutter in its X11 mode, each as a desktop would run it. The session is
 the one every check starts (tools/lib/x-session.sh, run by
 tools/with-xvfb), held up until stop().
