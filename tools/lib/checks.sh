@@ -66,7 +66,7 @@ ctest_progress()
          /^ *[0-9]+\/[0-9]+ Test +#/ {
              done++; split($1, count, "/"); total = count[2]
              number = $0; sub(/^.*Test +#/, "", number); delete running[number + 0]
-             if ($0 !~ / Passed +[0-9.]+ sec$/) failed++ }
+             if ($0 !~ /( Passed|\*\*\*Skipped) +[0-9.]+ sec$/) failed++ }
          END { if (done) printf "%d of %d tests done", done, total
                else printf "no test done yet"
                if (failed) printf ", %d failed", failed
