@@ -19,8 +19,10 @@ def stand_in(artifacts, code):
 ENDINGS = {
     "status_0": "print('bye')",
     "status_1": "import sys; print('bye'); sys.exit(1)",
-    "sigsegv": "import os, signal; print('bye'); os.kill(os.getpid(), signal.SIGSEGV)",
-    "sigabrt": "import os; print('free(): double free detected'); os.abort()",
+    # What a process prints before a signal ends it is lost unless flushed:
+    # the program's output goes to a file, which Python buffers.
+    "sigsegv": "import os, signal; print('bye', flush=True); os.kill(os.getpid(), signal.SIGSEGV)",
+    "sigabrt": "import os; print('free(): double free detected', flush=True); os.abort()",
     "tracer_crash": ("import sys; print('Tracer caught signal 11: addr=0x0 pc=0x0 sp=0x0');"
                      " sys.exit(1)"),
 }
