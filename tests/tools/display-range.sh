@@ -29,12 +29,14 @@ check()
     fi
 }
 
-# A display nobody holds: no lock file and no socket, on the file system.
-# (Another server may still take it in the meantime; the range's checks
-# then fail, and a second run takes other numbers.)
+# A display nobody holds: no lock file, no socket on the file system, and
+# no abstract socket, which is all a server in another root on this
+# machine's network shows here. (Another server may still take it in the
+# meantime: see three_nested_take_the_range_in_turn.)
 free_display()
 {
-    [[ ! -e /tmp/.X$1-lock && ! -e /tmp/.X11-unix/X$1 ]]
+    [[ ! -e /tmp/.X$1-lock && ! -e /tmp/.X11-unix/X$1 ]] &&
+        ! grep -q -E "[ @]/tmp/\.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
 }
 
 free_three()
@@ -45,21 +47,28 @@ free_three()
 # Three free numbers in a row, so that the range's own numbers are known to
 # be free when the test starts: within the contributor's own range when
 # one is set, from its top down, away from the numbers the other checks
-# take from its bottom up; from 700 up otherwise.
+# take from its bottom up; otherwise from a number between 700 and 999
+# drawn at random, so that two runs on one machine seldom look at the same
+# numbers first (runs in roots of their own may well have the same PIDs).
 if [[ ${BLOKKA_DISPLAYS:-} =~ ^([0-9]+)-([0-9]+)$ ]]; then
-    first=$((BASH_REMATCH[2] - 2))
-    until ((first < BASH_REMATCH[1])) || free_three "$first"; do
-        first=$((first - 1))
-    done
-    ((first >= BASH_REMATCH[1])) ||
-        { echo "$0: no three free displays in a row in BLOKKA_DISPLAYS=$BLOKKA_DISPLAYS" && exit 1; }
+    lowest=${BASH_REMATCH[1]} first=$((BASH_REMATCH[2] - 2)) step=-1
 else
-    first=700
-    until free_three "$first"; do
-        first=$((first + 3))
-    done
+    lowest=700 first=$((700 + RANDOM % 100 * 3)) step=3
 fi
-range=$first-$((first + 2))
+
+# pick_range: range, the first three free numbers in a row from first on.
+pick_range()
+{
+    until free_three "$first"; do
+        first=$((first + step))
+        ((first >= lowest && first < 65000)) || {
+            echo "$0: no three free displays in a row${BLOKKA_DISPLAYS:+ in BLOKKA_DISPLAYS=$BLOKKA_DISPLAYS}"
+            exit 1
+        }
+    done
+    range=$first-$((first + 2))
+}
+pick_range
 
 # Each session records its display, then starts the next inside itself.
 cat >"$scratch/nest" <<'NEST'
@@ -79,9 +88,22 @@ nest()
         "$with_xvfb" -- "$scratch/nest" "$1" >"$scratch/out" 2>&1
 }
 
+# Another run's server may take one of the numbers between the look and
+# the start; the sessions then find it held, and the check tries the next
+# three free numbers, a few times over.
 three_nested_take_the_range_in_turn()
 {
-    nest 3 || { cat "$scratch/out" && return 1; }
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        nest 3 && break
+        if ((attempt == 5)) || ! grep -q "is held by another X server" "$scratch/out"; then
+            cat "$scratch/out"
+            return 1
+        fi
+        echo "  another server took a number of $range meanwhile; trying the next three free"
+        first=$((first + 3 * step))
+        pick_range
+    done
     local taken
     taken=$(tr '\n' ' ' <"$scratch/displays")
     [[ $taken == ":$first :$((first + 1)) :$((first + 2)) " ]] ||
@@ -116,8 +138,8 @@ without_the_setting_a_free_number()
     [[ $shown =~ ^:[0-9]+$ ]] || { echo "  DISPLAY was \"$shown\"" && return 1; }
 }
 
-check "three sessions, one inside another, take $range in turn" three_nested_take_the_range_in_turn
-check "a fourth in $range fails and names the range" a_fourth_fails_naming_the_range
+check "three sessions, one inside another, take a range of three in turn" three_nested_take_the_range_in_turn
+check "a fourth in the same range fails and names it" a_fourth_fails_naming_the_range
 check "a range backwards is refused" refused 9-3
 check "a range that is no number is refused" refused abc
 check "without BLOKKA_DISPLAYS a server takes a free number" without_the_setting_a_free_number
