@@ -31,6 +31,9 @@ WINDOW_MANAGERS = ("openbox",) if mutter_without_x11() else ("openbox", "mutter"
 WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools",
                          "with-xvfb")
 
+# How long a session may take to end by itself, its files removed.
+STOP_S = 30
+
 # Run on the session once it is up: hands its environment over through the
 # descriptor it is given, then holds the session until its input closes.
 _HOLD = ("import json, os, sys; fd = int(sys.argv[1]); "
@@ -56,11 +59,23 @@ class XSession:
         try:
             self._start()
         except BaseException:
-            self.stop()
+            self._end()
             raise
         return self
 
     def stop(self):
+        """The end of its input lets with-xvfb take the session down and
+        remove its files itself; signals are for a session that hangs, and
+        a busy machine may take more than their grace to stop a server."""
+        if self._process is not None:
+            self._process.stdin.close()
+            try:
+                self._process.wait(timeout=STOP_S)
+            except subprocess.TimeoutExpired:
+                pass
+        self._end()
+
+    def _end(self):
         if self._process is not None:
             self._process.stdin.close()
             processes.stop(self._process)
