@@ -222,6 +222,17 @@ stop_x_session()
     X_WM_PID=
     X_BUS_PID=
     X_SERVER_PID=
-    [[ -z ${X_SCRATCH:-} ]] || rm -rf "$X_SCRATCH"
+    [[ -z ${X_SCRATCH:-} ]] || wait_until 10 x_scratch_removed || true
     X_SCRATCH=
+}
+
+# True once the session's directory is gone. rm stays out of file systems
+# mounted in it: GNOME's document portal and gvfs, started on the
+# session's bus, mount theirs in its runtime directory (the portal's shows
+# the user's own documents) and take them down only once they have seen
+# the bus go.
+x_scratch_removed()
+{
+    rm -rf --one-file-system "$X_SCRATCH" 2>/dev/null
+    [[ ! -e $X_SCRATCH ]]
 }
