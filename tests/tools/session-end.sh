@@ -11,6 +11,7 @@
 # Exits 77 (skipped) where no mount namespace can be made (in a chroot).
 set -euo pipefail
 source_dir=$1
+source "$source_dir/tools/lib/basics.sh"
 
 if [[ -z ${SESSION_END_INSIDE:-} ]]; then
     for enter in "unshare --mount --propagation private" "unshare --user --map-root-user --mount --propagation private"; do
@@ -41,10 +42,12 @@ trap 'rm -rf --one-file-system "$scratch"' EXIT
 ' bash "$scratch" || echo "  tools/with-xvfb ended with status $?"
 
 runtime_dir=$(cat "$scratch/runtime-dir")
-for _ in $(seq 50); do
-    [[ ! -e $runtime_dir ]] && [[ -s $scratch/verdict ]] && break
-    sleep 0.1
-done
+# shellcheck disable=SC2317 # called by wait_until
+session_over()
+{
+    [[ ! -e $runtime_dir && -s $scratch/verdict ]]
+}
+wait_until 5 session_over || true
 failures=0
 if [[ $(cat "$scratch/verdict" 2>/dev/null) == kept ]]; then
     echo "ok: the document in the mount was still there once the session had ended"
